@@ -1,0 +1,159 @@
+#include "app/tandrel_nimbra_controller.h"
+
+#include "app/bundle_info.h"
+#include "app/notification_center.h"
+#include "app/notification_names.h"
+#include "app/rotated_label.h"
+#include "roi/cropping_image_view.h"
+#include "roi/scatter_gram_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QUrl>
+
+using nimbra::Notification;
+using nimbra::NotificationCenter;
+
+TandrelNimbraController::TandrelNimbraController(QObject* parent)
+    : TandrelController(parent)
+{
+}
+
+TandrelNimbraController::~TandrelNimbraController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TandrelNimbraController::registerNotifications()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, nimbra::imageSelectionChangedNotification,
+                       static_cast<const void*>(roiPreview),
+                       [this](const Notification& n) { selectionChanged(n); });
+    // The preferences panel does not exist yet, so any sender matches.
+    center.addObserver(this, nimbra::roiColorChangedNotification, {},
+                       [this](const Notification& n) { changeROIColorPrefs(n); });
+    center.addObserver(this, nimbra::windowCloseNotification, {},
+                       [this](const Notification& n) { releaseThisWindow(n); });
+    center.addObserver(this, nimbra::backgroundNewImageNotification, {},
+                       [this](const Notification& n) { updateDisplayedImage(&n); });
+    center.addObserver(this, nimbra::scatterGramROISelectedNotification,
+                       static_cast<const void*>(scatterGramGraph),
+                       [this](const Notification& n) { scatterGramROISelected(n); });
+}
+
+void TandrelNimbraController::awakeFromNib()
+{
+    registerNotifications();
+    selectionToolPopupMenu->setCurrentIndex(0);
+    yAxisColorText->rotateByAngle(-90.0);
+    calculateROIButton->setEnabled(false);
+    reflectROIButton->setEnabled(false);
+    roiPreview->setAcceptDrops(true);
+    saveButton->setEnabled(false);
+    backgroundButton->setEnabled(false);
+    calculateCoefficientButton->setEnabled(false);
+    updateMenuItems();
+}
+
+void TandrelNimbraController::applicationFinishedLaunching() {}
+
+void TandrelNimbraController::continueFinishLaunching()
+{
+    getSelectionTool();
+    updateMenuItems();
+}
+
+void TandrelNimbraController::saveUserPreferences() {}
+
+bool TandrelNimbraController::validateMenuItem(const QAction* item) const
+{
+    if (!state_.initialImageHasBeenSelected)
+        return item != menu.showImageInfoPanel && item != menu.performBackgroundCorrection &&
+               item != menu.restoreImageToOriginal && item != menu.runPageLayout &&
+               item != menu.print;
+    if (item == menu.restoreImageToOriginal)
+        return state_.imageInfoRecord.isBackgroundCorrected;
+    return true;
+}
+
+void TandrelNimbraController::updateMenuItems()
+{
+    for (QAction* action : {menu.openDocument, menu.saveResults, menu.runPageLayout, menu.print,
+                            menu.quit, menu.cut, menu.copy, menu.paste, menu.showPreferencePanel,
+                            menu.showImageInfoPanel, menu.performBackgroundCorrection,
+                            menu.restoreImageToOriginal, menu.showHelp,
+                            menu.showKeyboardShortcutHelp, menu.showHotTipsHelp,
+                            menu.openHotTipsWebSite, menu.visitWebsite,
+                            menu.provideFeedbackViaEmail, menu.showAboutBox})
+        if (action)
+            action->setEnabled(validateMenuItem(action));
+}
+
+void TandrelNimbraController::windowDidBecomeKey() {}
+
+bool TandrelNimbraController::windowShouldClose()
+{
+    terminate();
+    return true;
+}
+
+bool TandrelNimbraController::applicationOpenFile(const QString&)
+{
+    return true;
+}
+
+void TandrelNimbraController::openDocument() {}
+void TandrelNimbraController::saveResults() {}
+void TandrelNimbraController::runPageLayout() {}
+void TandrelNimbraController::print() {}
+void TandrelNimbraController::showAboutBox() {}
+void TandrelNimbraController::showImageInfoPanel() {}
+void TandrelNimbraController::showPreferencePanel() {}
+void TandrelNimbraController::performBackgroundCorrection() {}
+void TandrelNimbraController::restoreImageToOriginal() {}
+void TandrelNimbraController::showHelp() {}
+void TandrelNimbraController::showKeyboardShortcutHelp() {}
+void TandrelNimbraController::showHotTipsHelp() {}
+void TandrelNimbraController::showBackgroundHelp() {}
+void TandrelNimbraController::cut() {}
+void TandrelNimbraController::copy() {}
+void TandrelNimbraController::paste() {}
+
+void TandrelNimbraController::openHotTipsWebSite()
+{
+    QDesktopServices::openUrl(
+        QUrl(nimbra::BundleInfo::mainBundle().stringForKey(QStringLiteral("NimbraHotTipsPage"))));
+}
+
+void TandrelNimbraController::visitWebsite()
+{
+    QDesktopServices::openUrl(
+        QUrl(nimbra::BundleInfo::mainBundle().stringForKey(QStringLiteral("NimbraOverviewPage"))));
+}
+
+void TandrelNimbraController::provideFeedbackViaEmail()
+{
+    const QString address =
+        nimbra::BundleInfo::mainBundle().stringForKey(QStringLiteral("NimbraFeedbackAddress"));
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=Tandrel%20Nimbra%20Feedback"
+                                                  "&body=Please%20enter%20your%20feedback%20here.")
+                                       .arg(address)));
+}
+
+void TandrelNimbraController::selectionChanged(const Notification&) {}
+void TandrelNimbraController::changeROIColorPrefs(const Notification&) {}
+void TandrelNimbraController::releaseThisWindow(const Notification&) {}
+void TandrelNimbraController::updateDisplayedImage(const Notification*) {}
+void TandrelNimbraController::scatterGramROISelected(const Notification&) {}
+
+void TandrelNimbraController::getChannelsRGBCombo() {}
+void TandrelNimbraController::getSelectionTool() {}
+void TandrelNimbraController::calculateCoefficientsNow() {}
+void TandrelNimbraController::clearAllCoefficients() {}
+void TandrelNimbraController::selectAllCoefficients() {}
+void TandrelNimbraController::calculateROINow() {}
+void TandrelNimbraController::reflectWhitePixels() {}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "app/analysis_state.h"
+#include "app/tandrel_controller.h"
+
+#include <QColor>
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TROI_CroppingImageView;
+class TROI_ScatterGramCroppingImageView;
+
+namespace nimbra {
+class RotatedLabel;
+struct Notification;
+} // namespace nimbra
+
+// The menu commands whose enabling the controller decides; each carries the name of its command
+// so validateMenuItem() can tell them apart.
+struct MenuCommands
+{
+    QAction* openDocument = nullptr;
+    QAction* saveResults = nullptr;
+    QAction* runPageLayout = nullptr;
+    QAction* print = nullptr;
+    QAction* quit = nullptr;
+    QAction* cut = nullptr;
+    QAction* copy = nullptr;
+    QAction* paste = nullptr;
+    QAction* showPreferencePanel = nullptr;
+    QAction* showImageInfoPanel = nullptr;
+    QAction* performBackgroundCorrection = nullptr;
+    QAction* restoreImageToOriginal = nullptr;
+    QAction* showHelp = nullptr;
+    QAction* showKeyboardShortcutHelp = nullptr;
+    QAction* showHotTipsHelp = nullptr;
+    QAction* openHotTipsWebSite = nullptr;
+    QAction* visitWebsite = nullptr;
+    QAction* provideFeedbackViaEmail = nullptr;
+    QAction* showAboutBox = nullptr;
+};
+
+// The main controller: owner of the analysis state and of the analysis window's controls, target
+// of the menu commands, delegate of the application and of the main window. Its methods are glue
+// between the controls and the engine of nimbra_core.
+class TandrelNimbraController : public TandrelController
+{
+    Q_OBJECT
+
+public:
+    explicit TandrelNimbraController(QObject* parent = nullptr);
+    ~TandrelNimbraController() override;
+
+    // Launch and quit.
+    void awakeFromNib() override;
+    void continueFinishLaunching() override;
+    void saveUserPreferences() override;
+
+    // Menu validation: whether the command's item is enabled now.
+    bool validateMenuItem(const QAction* item) const;
+    // Applies validateMenuItem() to every command; run whenever the state changes and when a menu
+    // opens.
+    void updateMenuItems();
+
+    // Main window delegate.
+    void windowDidBecomeKey();
+    bool windowShouldClose();
+
+    // The platform's request to open a file; always answers true.
+    bool applicationOpenFile(const QString& path);
+
+    // Menu commands.
+    void openDocument();
+    void saveResults();
+    void runPageLayout();
+    void print();
+    void showAboutBox();
+    void showImageInfoPanel();
+    void showPreferencePanel();
+    void performBackgroundCorrection();
+    void restoreImageToOriginal();
+    void showHelp();
+    void showKeyboardShortcutHelp();
+    void showHotTipsHelp();
+    void openHotTipsWebSite();
+    void visitWebsite();
+    void provideFeedbackViaEmail();
+    void showBackgroundHelp();
+    void cut();
+    void copy();
+    void paste();
+
+    // Notification handlers.
+    void selectionChanged(const nimbra::Notification& notification);
+    void changeROIColorPrefs(const nimbra::Notification& notification);
+    void releaseThisWindow(const nimbra::Notification& notification);
+    void updateDisplayedImage(const nimbra::Notification* notification);
+    void scatterGramROISelected(const nimbra::Notification& notification);
+
+    // Control actions.
+    void getChannelsRGBCombo();
+    void getSelectionTool();
+    void calculateCoefficientsNow();
+    void clearAllCoefficients();
+    void selectAllCoefficients();
+    void calculateROINow();
+    void reflectWhitePixels();
+
+    // Accessors other windows use.
+    const std::optional<nimbra::Image>& currentDisplayedImage() const
+    {
+        return state_.currentDisplayedImage;
+    }
+    bool initialImageHasBeenSelected() const { return state_.initialImageHasBeenSelected; }
+    const AnalysisState& state() const { return state_; }
+
+    // Outlets, set by the window layout.
+    MenuCommands menu;
+    QAction* restoreImageMenuItem = nullptr;
+    QWidget* colocalizationMainView = nullptr;
+    TROI_ScatterGramCroppingImageView* scatterGramGraph = nullptr;
+    TROI_CroppingImageView* roiPreview = nullptr;
+    QLabel* xAxisColorText = nullptr;
+    nimbra::RotatedLabel* yAxisColorText = nullptr;
+    QGroupBox* pixelInformationBox = nullptr;
+    QDialog* backgroundCorrectionWarningWindow = nullptr;
+
+    QLabel* pixelCountTotal = nullptr;
+    QLabel* pixelPercentTotal = nullptr;
+    QLabel* pixelCountROITotal = nullptr;
+    QLabel* pixelROIPercentTotal = nullptr;
+    QLabel* xAxisPixelColorText = nullptr;
+    QLabel* yAxisPixelColorText = nullptr;
+    QLabel* xyAxisPixelColorText = nullptr;
+    QLabel* xAxisPixelCountText = nullptr;
+    QLabel* yAxisPixelCountText = nullptr;
+    QLabel* xyAxisPixelCountText = nullptr;
+    QLabel* xAxisPixelPercentText = nullptr;
+    QLabel* yAxisPixelPercentText = nullptr;
+    QLabel* xyAxisPixelPercentText = nullptr;
+    QLabel* xAxisROIPixelCountText = nullptr;
+    QLabel* yAxisROIPixelCountText = nullptr;
+    QLabel* xyAxisROIPixelCountText = nullptr;
+    QLabel* xAxisROIPixelPercentText = nullptr;
+    QLabel* yAxisROIPixelPercentText = nullptr;
+    QLabel* xyAxisROIPixelPercentText = nullptr;
+    QLabel* pixelScatterGramTitle = nullptr;
+    QLabel* pixelScatterGramCountTitle = nullptr;
+    QLabel* pixelScatterGramPercentTitle = nullptr;
+
+    QLineEdit* coefficient_Rr = nullptr;
+    QLineEdit* coefficient_R = nullptr;
+    QLineEdit* coefficient_k1 = nullptr;
+    QLineEdit* coefficient_k2 = nullptr;
+    QLineEdit* coefficient_m1 = nullptr;
+    QLineEdit* coefficient_m2 = nullptr;
+    QLineEdit* coefficient_M1 = nullptr;
+    QLineEdit* coefficient_M2 = nullptr;
+    QCheckBox* checkbox_Rr = nullptr;
+    QCheckBox* checkbox_R = nullptr;
+    QCheckBox* checkbox_k1 = nullptr;
+    QCheckBox* checkbox_m1 = nullptr;
+
+    QPushButton* calculateCoefficientButton = nullptr;
+    QPushButton* clearCoefficientButton = nullptr;
+    QPushButton* selectAllCoefficientButton = nullptr;
+    QPushButton* calculateROIButton = nullptr;
+    QPushButton* reflectROIButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* backgroundButton = nullptr;
+    QPushButton* backgroundHelpButton = nullptr;
+    QLabel* x1Colorbar = nullptr;
+    QLabel* x2Colorbar = nullptr;
+    QLabel* y1Colorbar = nullptr;
+    QLabel* y2Colorbar = nullptr;
+    QComboBox* channelsPopupMenu = nullptr;
+    QComboBox* selectionToolPopupMenu = nullptr;
+    QWidget* saveFileView = nullptr;
+    QCheckBox* saveImages = nullptr;
+    QComboBox* saveFileFormatPopupMenu = nullptr;
+
+    // Channel name colours.
+    const QColor myRedColor = QColor::fromRgbF(0.8f, 0.0f, 0.0f, 1.0f);
+    const QColor myGreenColor = QColor::fromRgbF(0.0f, 0.6f, 0.0f, 1.0f);
+    const QColor myBlueColor = QColor::fromRgbF(0.0f, 0.0f, 0.7f, 1.0f);
+
+protected:
+    void applicationFinishedLaunching() override;
+
+private:
+    void registerNotifications();
+
+    AnalysisState state_;
+};
