@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 namespace nimbra {
 
@@ -10,5 +11,9 @@ inline QString localized(const char* englishText)
 {
     return QCoreApplication::translate("TandrelNimbra", englishText);
 }
+
+// Replaces each "%@" of the format, in order, by the next value, and "%%" by one percent sign.
+// Values are inserted as they are: a "%" inside a value is never expanded again.
+QString formatWithObjects(const QString& format, const QStringList& values);
 
 } // namespace nimbra

@@ -4,6 +4,8 @@
 #include "app/notification_center.h"
 #include "app/notification_names.h"
 #include "app/rotated_label.h"
+#include "panels/about_box_controller.h"
+#include "panels/show_image_info_controller.h"
 #include "roi/cropping_image_view.h"
 #include "roi/scatter_gram_view.h"
 
@@ -110,8 +112,17 @@ void TandrelNimbraController::openDocument() {}
 void TandrelNimbraController::saveResults() {}
 void TandrelNimbraController::runPageLayout() {}
 void TandrelNimbraController::print() {}
-void TandrelNimbraController::showAboutBox() {}
-void TandrelNimbraController::showImageInfoPanel() {}
+void TandrelNimbraController::showAboutBox()
+{
+    AboutBoxController::sharedInstance().showPanel();
+}
+
+void TandrelNimbraController::showImageInfoPanel()
+{
+    if (!showImageInfoController_)
+        showImageInfoController_ = std::make_unique<ShowImageInfoController>(state_.imageInfoRecord);
+    showImageInfoController_->showWindow();
+}
 void TandrelNimbraController::showPreferencePanel() {}
 void TandrelNimbraController::performBackgroundCorrection() {}
 void TandrelNimbraController::restoreImageToOriginal() {}
@@ -146,7 +157,15 @@ void TandrelNimbraController::provideFeedbackViaEmail()
 
 void TandrelNimbraController::selectionChanged(const Notification&) {}
 void TandrelNimbraController::changeROIColorPrefs(const Notification&) {}
-void TandrelNimbraController::releaseThisWindow(const Notification&) {}
+void TandrelNimbraController::releaseThisWindow(const Notification& notification)
+{
+    const QString* name = std::get_if<QString>(&notification.object);
+    if (!name || *name != QStringLiteral("showImageInfo"))
+        return;
+    // The panel is still inside its own close handling: let it go once that has returned.
+    if (showImageInfoController_)
+        showImageInfoController_.release()->deleteLater();
+}
 void TandrelNimbraController::updateDisplayedImage(const Notification*) {}
 void TandrelNimbraController::scatterGramROISelected(const Notification&) {}
 

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class ShowImageInfoController;
 class TROI_CroppingImageView;
 class TROI_ScatterGramCroppingImageView;
 
@@ -121,6 +124,7 @@ public:
     }
     bool initialImageHasBeenSelected() const { return state_.initialImageHasBeenSelected; }
     const AnalysisState& state() const { return state_; }
+    ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
 
     // Outlets, set by the window layout.
     MenuCommands menu;
@@ -199,4 +203,5 @@ private:
     void registerNotifications();
 
     AnalysisState state_;
+    std::unique_ptr<ShowImageInfoController> showImageInfoController_;
 };
