@@ -1,6 +1,7 @@
 #include "app/tandrel_nimbra_controller.h"
 
 #include "app/bundle_info.h"
+#include "app/help_viewer.h"
 #include "app/notification_center.h"
 #include "app/notification_names.h"
 #include "app/rotated_label.h"
@@ -126,10 +127,33 @@ void TandrelNimbraController::showImageInfoPanel()
 void TandrelNimbraController::showPreferencePanel() {}
 void TandrelNimbraController::performBackgroundCorrection() {}
 void TandrelNimbraController::restoreImageToOriginal() {}
-void TandrelNimbraController::showHelp() {}
-void TandrelNimbraController::showKeyboardShortcutHelp() {}
-void TandrelNimbraController::showHotTipsHelp() {}
-void TandrelNimbraController::showBackgroundHelp() {}
+void TandrelNimbraController::showHelp()
+{
+    nimbra::HelpViewer::shared().showHelp();
+}
+
+void TandrelNimbraController::showHelpPage(const QString& pagePath)
+{
+    showHelp();
+    nimbra::HelpViewer::shared().gotoPage(
+        nimbra::BundleInfo::mainBundle().stringForKey(QStringLiteral("CFBundleHelpBookName")),
+        pagePath);
+}
+
+void TandrelNimbraController::showKeyboardShortcutHelp()
+{
+    showHelpPage(QStringLiteral("200/TandrelNimbra213.html"));
+}
+
+void TandrelNimbraController::showHotTipsHelp()
+{
+    showHelpPage(QStringLiteral("200/TandrelNimbra214.html"));
+}
+
+void TandrelNimbraController::showBackgroundHelp()
+{
+    showHelpPage(QStringLiteral("src/TandrelNimbra206.html"));
+}
 void TandrelNimbraController::cut() {}
 void TandrelNimbraController::copy() {}
 void TandrelNimbraController::paste() {}

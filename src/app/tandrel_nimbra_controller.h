@@ -201,6 +201,7 @@ protected:
 
 private:
     void registerNotifications();
+    void showHelpPage(const QString& pagePath);
 
     AnalysisState state_;
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
