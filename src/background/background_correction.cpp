@@ -60,14 +60,19 @@ inline std::uint8_t corrected(std::uint8_t b, std::uint8_t threshold, std::uint8
     return static_cast<std::uint8_t>(b & ~m);
 }
 
+// The pattern never lies inside the pixels; saying so lets the compiler vectorise the loop.
+void correctChunk(std::uint8_t* __restrict q, const std::uint8_t* __restrict thresholds,
+                  const std::uint8_t* __restrict masks)
+{
+    for (int k = 0; k < period; ++k)
+        q[k] = corrected(q[k], thresholds[k], masks[k]);
+}
+
 void correctSpan(std::uint8_t* p, std::int64_t length, const BytePattern& rules)
 {
     std::int64_t i = 0;
-    for (; i + period <= length; i += period) {
-        std::uint8_t* q = p + i;
-        for (int k = 0; k < period; ++k)
-            q[k] = corrected(q[k], rules.thresholds[k], rules.masks[k]);
-    }
+    for (; i + period <= length; i += period)
+        correctChunk(p + i, rules.thresholds.data(), rules.masks.data());
     for (int k = 0; i + k < length; ++k)
         p[i + k] = corrected(p[i + k], rules.thresholds[k], rules.masks[k]);
 }
@@ -170,7 +175,10 @@ void removeBackground(Size imageSize, const ImageGeometry& geometry, const Bitma
     constexpr std::int64_t minimumParallelBytes = 1 << 20;
     int threads =
         maximumThreads > 0 ? maximumThreads : QThreadPool::globalInstance()->maxThreadCount();
-    if (width * height * static_cast<std::int64_t>(targets.size()) < minimumParallelBytes)
+    std::int64_t bytes = 0;
+    for (const Target& t : targets)
+        bytes += t.rowLength * height;
+    if (bytes < minimumParallelBytes)
         threads = 1;
     threads = static_cast<int>(std::clamp<std::int64_t>(threads, 1, height));
     if (threads == 1) {

@@ -43,7 +43,8 @@ public:
     static tmsize_t read(thandle_t h, void* data, tmsize_t n)
     {
         auto* s = static_cast<MemoryStream*>(h);
-        const std::int64_t count = std::clamp<std::int64_t>(s->size_ - s->position_, 0, n);
+        const std::int64_t count =
+            std::max<std::int64_t>(0, std::min<std::int64_t>(s->size_ - s->position_, n));
         if (count > 0)
             std::memcpy(data, s->buffer_.constData() + s->position_, static_cast<size_t>(count));
         s->position_ += count;
@@ -84,21 +85,24 @@ public:
     static void unmap(thandle_t, void*, toff_t) {}
 
 private:
-    // Makes the bytes up to `end` addressable; a gap left by a seek past the end reads as zeros.
+    // Makes the bytes up to `end` addressable. A gap left by a seek past the end reads as zeros;
+    // the bytes about to be written are not cleared first.
     bool makeRoom(std::int64_t end)
     {
-        if (end <= buffer_.size())
-            return true;
-        if (end > std::numeric_limits<qsizetype>::max() / 2)
-            return false;
-        try {
-            if (end > buffer_.capacity())
-                buffer_.reserve(static_cast<qsizetype>(
-                    std::max<std::int64_t>(end, buffer_.capacity() * 3 / 2)));
-            buffer_.resize(static_cast<qsizetype>(end), '\0');
-        } catch (const std::bad_alloc&) {
-            return false;
+        if (end > buffer_.size()) {
+            if (end > std::numeric_limits<qsizetype>::max() / 2)
+                return false;
+            try {
+                if (end > buffer_.capacity())
+                    buffer_.reserve(static_cast<qsizetype>(
+                        std::max<std::int64_t>(end, buffer_.capacity() * 3 / 2)));
+                buffer_.resize(static_cast<qsizetype>(end));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
         }
+        if (position_ > size_)
+            std::memset(buffer_.data() + size_, 0, static_cast<std::size_t>(position_ - size_));
         return true;
     }
 

@@ -65,6 +65,10 @@ TEST_P(FileWriterFailure, ReportsTheFileAndKeepsWhatWasThere)
     // The reason follows the name.
     EXPECT_GT(result.error.size(), path.size() + 30) << result.error.toStdString();
     EXPECT_NE(contentsOf(path), "new contents");
+    // Let the temporary folder be removed.
+    for (const QString& sub : QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QFile::setPermissions(dir.filePath(sub),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 INSTANTIATE_TEST_SUITE_P(
