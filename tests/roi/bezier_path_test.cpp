@@ -1,3 +1,4 @@
+#include "geometry_printing.h"
 #include "roi/bezier_path.h"
 
 #include <QPainterPath>
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace nimbra {
-
-void PrintTo(const Rect& r, std::ostream* os)
-{
-    *os << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height
-        << ")";
-}
 
 namespace {
 
