@@ -5,6 +5,7 @@
 #include "app/notification_center.h"
 #include "app/notification_names.h"
 #include "app/rotated_label.h"
+#include "background/background_controller.h"
 #include "panels/about_box_controller.h"
 #include "panels/show_image_info_controller.h"
 #include "roi/cropping_image_view.h"
@@ -125,7 +126,12 @@ void TandrelNimbraController::showImageInfoPanel()
     showImageInfoController_->showWindow();
 }
 void TandrelNimbraController::showPreferencePanel() {}
-void TandrelNimbraController::performBackgroundCorrection() {}
+void TandrelNimbraController::performBackgroundCorrection()
+{
+    if (!backgroundController_)
+        backgroundController_ = std::make_unique<BackgroundController>(*this);
+    backgroundController_->showWindow();
+}
 void TandrelNimbraController::restoreImageToOriginal() {}
 void TandrelNimbraController::showHelp()
 {

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class BackgroundController;
 class ShowImageInfoController;
 class TROI_CroppingImageView;
 class TROI_ScatterGramCroppingImageView;
@@ -125,6 +126,8 @@ public:
     bool initialImageHasBeenSelected() const { return state_.initialImageHasBeenSelected; }
     const AnalysisState& state() const { return state_; }
     ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
+    BackgroundController* backgroundController() const { return backgroundController_.get(); }
+    void setShowOriginalPending(bool pending) { state_.showOriginalPending = pending; }
 
     // Outlets, set by the window layout.
     MenuCommands menu;
@@ -205,4 +208,5 @@ private:
 
     AnalysisState state_;
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
+    std::unique_ptr<BackgroundController> backgroundController_;
 };
