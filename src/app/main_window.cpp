@@ -94,7 +94,7 @@ QWidget* buildScatterGramColumn(TandrelNimbraController& c, QWidget* parent)
     grid->setSpacing(2);
     const int side = scatterGramSide();
 
-    c.scatterGramGraph = new TROI_ScatterGramCroppingImageView(column);
+    c.scatterGramGraph = new TROI_ScatterGramCroppingImageView(c.userPreferences(), column);
     c.scatterGramGraph->setFixedSize(side, side);
     c.scatterGramGraph->setToolTip(localized("Outline a region of the scatter gram with the mouse"));
     c.x2Colorbar = colourBar(column, Qt::Horizontal, side);

@@ -7,6 +7,7 @@
 #include "app/rotated_label.h"
 #include "background/background_controller.h"
 #include "panels/about_box_controller.h"
+#include "panels/preference_nimbra_controller.h"
 #include "panels/show_image_info_controller.h"
 #include "roi/cropping_image_view.h"
 #include "roi/scatter_gram_view.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 
 using nimbra::Notification;
@@ -23,7 +25,10 @@ using nimbra::NotificationCenter;
 
 TandrelNimbraController::TandrelNimbraController(QObject* parent)
     : TandrelController(parent)
+    , settings_(std::make_unique<QSettings>())
+    , userDefaults_(std::make_unique<nimbra::UserDefaults>(*settings_))
 {
+    nimbra::registerDefaults(*userDefaults_);
 }
 
 TandrelNimbraController::~TandrelNimbraController()
@@ -52,6 +57,7 @@ void TandrelNimbraController::registerNotifications()
 void TandrelNimbraController::awakeFromNib()
 {
     registerNotifications();
+    scatterGramGraph->selectionMarkerStyle(0);
     selectionToolPopupMenu->setCurrentIndex(0);
     yAxisColorText->rotateByAngle(-90.0);
     calculateROIButton->setEnabled(false);
@@ -60,6 +66,7 @@ void TandrelNimbraController::awakeFromNib()
     saveButton->setEnabled(false);
     backgroundButton->setEnabled(false);
     calculateCoefficientButton->setEnabled(false);
+    restoreUserPreferences();
     updateMenuItems();
 }
 
@@ -71,7 +78,16 @@ void TandrelNimbraController::continueFinishLaunching()
     updateMenuItems();
 }
 
-void TandrelNimbraController::saveUserPreferences() {}
+void TandrelNimbraController::restoreUserPreferences()
+{
+    nimbra::restoreUserPreferences(userPreferences_, *userDefaults_);
+}
+
+void TandrelNimbraController::saveUserPreferences()
+{
+    nimbra::saveUserPreferences(userPreferences_, *userDefaults_);
+    settings_->sync();
+}
 
 bool TandrelNimbraController::validateMenuItem(const QAction* item) const
 {
@@ -125,7 +141,12 @@ void TandrelNimbraController::showImageInfoPanel()
         showImageInfoController_ = std::make_unique<ShowImageInfoController>(state_.imageInfoRecord);
     showImageInfoController_->showWindow();
 }
-void TandrelNimbraController::showPreferencePanel() {}
+void TandrelNimbraController::showPreferencePanel()
+{
+    if (!preferenceController_)
+        preferenceController_ = std::make_unique<PreferenceNimbraController>(userPreferences_);
+    preferenceController_->showWindow();
+}
 void TandrelNimbraController::performBackgroundCorrection()
 {
     if (!backgroundController_)
@@ -186,7 +207,12 @@ void TandrelNimbraController::provideFeedbackViaEmail()
 }
 
 void TandrelNimbraController::selectionChanged(const Notification&) {}
-void TandrelNimbraController::changeROIColorPrefs(const Notification&) {}
+void TandrelNimbraController::changeROIColorPrefs(const Notification&)
+{
+    scatterGramGraph->setROIColors(userPreferences_.roiBorderColor, userPreferences_.roiFillColor,
+                                   userPreferences_.roiOpacity);
+    getSelectionTool();
+}
 void TandrelNimbraController::releaseThisWindow(const Notification& notification)
 {
     const QString* name = std::get_if<QString>(&notification.object);

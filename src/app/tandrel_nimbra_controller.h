@@ -2,6 +2,7 @@
 
 #include "app/analysis_state.h"
 #include "app/tandrel_controller.h"
+#include "app/user_preferences.h"
 
 #include <QColor>
 #include <QPointer>
@@ -18,6 +19,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class BackgroundController;
+class PreferenceNimbraController;
+class QSettings;
 class ShowImageInfoController;
 class TROI_CroppingImageView;
 class TROI_ScatterGramCroppingImageView;
@@ -67,6 +70,7 @@ public:
     void awakeFromNib() override;
     void continueFinishLaunching() override;
     void saveUserPreferences() override;
+    void restoreUserPreferences();
 
     // Menu validation: whether the command's item is enabled now.
     bool validateMenuItem(const QAction* item) const;
@@ -127,6 +131,8 @@ public:
     const AnalysisState& state() const { return state_; }
     ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
     BackgroundController* backgroundController() const { return backgroundController_.get(); }
+    PreferenceNimbraController* preferenceController() const { return preferenceController_.get(); }
+    nimbra::UserPreferences& userPreferences() { return userPreferences_; }
     void setShowOriginalPending(bool pending) { state_.showOriginalPending = pending; }
 
     // Outlets, set by the window layout.
@@ -209,4 +215,8 @@ private:
     AnalysisState state_;
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
     std::unique_ptr<BackgroundController> backgroundController_;
+    std::unique_ptr<PreferenceNimbraController> preferenceController_;
+    nimbra::UserPreferences userPreferences_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<nimbra::UserDefaults> userDefaults_;
 };

@@ -1,23 +1,121 @@
 #include "roi/scatter_gram_view.h"
 
+#include "app/notification_center.h"
+#include "app/notification_names.h"
+#include "roi/crop_marker.h"
+#include "roi/scatter_gram_region.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 #include <algorithm>
 
-TROI_ScatterGramCroppingImageView::TROI_ScatterGramCroppingImageView(QWidget* parent)
+TROI_ScatterGramCroppingImageView::TROI_ScatterGramCroppingImageView(
+    const nimbra::UserPreferences& preferences, QWidget* parent)
     : QWidget(parent)
+    , preferences_(preferences)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setMouseTracking(false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::CrossCursor);
 }
+
+TROI_ScatterGramCroppingImageView::~TROI_ScatterGramCroppingImageView() = default;
 
 void TROI_ScatterGramCroppingImageView::setImage(std::optional<nimbra::Image> image)
 {
     image_ = std::move(image);
     shown_ = image_ ? nimbra::toQImage(image_->bitmap()) : QImage();
     update();
+}
+
+void TROI_ScatterGramCroppingImageView::selectionMarkerStyle(int style)
+{
+    setSelectionMarker(nimbra::cropMarkerForStyle(style, preferences_));
+    update();
+}
+
+void TROI_ScatterGramCroppingImageView::setSelectionMarker(std::unique_ptr<TROI_CropMarker> marker)
+{
+    selectionMarker_ = std::move(marker);
+    tracking_ = false;
+}
+
+nimbra::Rect TROI_ScatterGramCroppingImageView::imageRectSize() const
+{
+    return nimbra::scatterGramSquare;
+}
+
+nimbra::Rect TROI_ScatterGramCroppingImageView::selectedRectSize() const
+{
+    return selectionMarker_ ? nimbra::selectedRectSize(selectionMarker_->selectedRect())
+                            : nimbra::Rect{};
+}
+
+const nimbra::BezierPath& TROI_ScatterGramCroppingImageView::currentlySelectedPath() const
+{
+    static const nimbra::BezierPath none;
+    return selectionMarker_ ? selectionMarker_->selectedPath() : none;
+}
+
+nimbra::Point TROI_ScatterGramCroppingImageView::getLastLocation() const
+{
+    return selectionMarker_ ? selectionMarker_->getLastLocation() : nimbra::Point{};
+}
+
+void TROI_ScatterGramCroppingImageView::setROIColors(const std::optional<QColor>& stroke,
+                                                     const std::optional<QColor>& fill,
+                                                     float opacity)
+{
+    if (selectionMarker_)
+        selectionMarker_->setROIColor(stroke, fill, opacity);
+    update();
+}
+
+void TROI_ScatterGramCroppingImageView::takeSelectionColorFrom(const QColor& color)
+{
+    setROIColors(color, color, 0.2f);
+}
+
+void TROI_ScatterGramCroppingImageView::takeAntiAliasModeFrom(int value)
+{
+    shouldAntiAlias_ = (value & 0xFF) != 0;
+    postSelectionChangedNotification();
+}
+
+void TROI_ScatterGramCroppingImageView::takeContinuousModeFrom(int value)
+{
+    continuous_ = (value & 0xFF) != 0;
+}
+
+void TROI_ScatterGramCroppingImageView::postSelectionChangedNotification()
+{
+    nimbra::NotificationCenter::defaultCenter().postNotification(
+        nimbra::scatterGramROISelectedNotification, static_cast<const void*>(this));
+}
+
+void TROI_ScatterGramCroppingImageView::mouseDown(const nimbra::MarkerEvent& event)
+{
+    if (selectionMarker_)
+        selectionMarker_->mouseDown(event);
+}
+
+void TROI_ScatterGramCroppingImageView::mouseDragged(const nimbra::MarkerEvent& event)
+{
+    if (selectionMarker_)
+        selectionMarker_->mouseDragged(event);
+    if (continuous_)
+        postSelectionChangedNotification();
+    selectionChanged();
+}
+
+void TROI_ScatterGramCroppingImageView::mouseUp(const nimbra::MarkerEvent& event)
+{
+    if (selectionMarker_)
+        selectionMarker_->mouseUp(event);
+    selectionChanged();
+    postSelectionChangedNotification();
 }
 
 double TROI_ScatterGramCroppingImageView::zoom() const
@@ -46,6 +144,63 @@ QPointF TROI_ScatterGramCroppingImageView::widgetPointFromBin(nimbra::Point p) c
     return QPointF(r.left() + p.x * z, r.bottom() - p.y * z);
 }
 
+nimbra::MarkerEvent TROI_ScatterGramCroppingImageView::markerEvent(const QMouseEvent& event,
+                                                                   int clickCount) const
+{
+    using nimbra::ModifierFlags;
+    std::uint32_t flags = 0;
+    const Qt::KeyboardModifiers m = event.modifiers();
+    if (m & Qt::ShiftModifier)
+        flags |= ModifierFlags::shift;
+    if (m & Qt::ControlModifier)
+        flags |= ModifierFlags::control;
+    if (m & Qt::AltModifier)
+        flags |= ModifierFlags::option;
+    if (m & Qt::MetaModifier)
+        flags |= ModifierFlags::command;
+    return nimbra::MarkerEvent{binPointFromWidget(event.position()), clickCount, flags};
+}
+
+int TROI_ScatterGramCroppingImageView::countClick(QPointF position)
+{
+    const bool again = lastPress_.isValid() &&
+                       lastPress_.elapsed() <= QApplication::doubleClickInterval() &&
+                       (position - lastPressPosition_).manhattanLength() <=
+                           QApplication::styleHints()->startDragDistance();
+    clickCount_ = again ? clickCount_ + 1 : 1;
+    lastPress_.start();
+    lastPressPosition_ = position;
+    return clickCount_;
+}
+
+void TROI_ScatterGramCroppingImageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    tracking_ = true;
+    mouseDown(markerEvent(*event, countClick(event->position())));
+}
+
+void TROI_ScatterGramCroppingImageView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt delivers the second press of a double click here instead of as a press.
+    mousePressEvent(event);
+}
+
+void TROI_ScatterGramCroppingImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (tracking_ && (event->buttons() & Qt::LeftButton))
+        mouseDragged(markerEvent(*event, clickCount_));
+}
+
+void TROI_ScatterGramCroppingImageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!tracking_ || event->button() != Qt::LeftButton)
+        return;
+    tracking_ = false;
+    mouseUp(markerEvent(*event, clickCount_));
+}
+
 void TROI_ScatterGramCroppingImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -53,4 +208,10 @@ void TROI_ScatterGramCroppingImageView::paintEvent(QPaintEvent*)
     painter.fillRect(r, Qt::black);
     if (!shown_.isNull())
         painter.drawImage(r, shown_); // nearest neighbour: each bin stays a crisp square
+    if (!selectionMarker_)
+        return;
+    painter.setClipRect(r);
+    painter.translate(r.left(), r.bottom());
+    painter.scale(zoom(), -zoom());
+    selectionMarker_->drawCropMarker(painter);
 }

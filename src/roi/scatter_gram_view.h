@@ -1,15 +1,28 @@
 #pragma once
 
+#include "app/user_preferences.h"
 #include "image/geometry.h"
 #include "image/image.h"
+#include "roi/bezier_path.h"
 
+#include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
-// Shows the 256 x 256 scatter gram at a zoom that fits the widget. Its coordinates are bin
-// coordinates: origin at the lower-left corner of the scatter gram, one unit per bin, y upward.
+class TROI_CropMarker;
+
+namespace nimbra {
+struct MarkerEvent;
+}
+
+// Shows the 256 x 256 scatter gram and lets the user outline a region on it with one marker at a
+// time. Its coordinates are bin coordinates: origin at the lower-left corner of the scatter gram,
+// one unit per bin, y upward; the point (x, y) is the lower-left corner of bin (x, y). Every change
+// of the region is announced with "ScatterGramROISelected".
 class TROI_ScatterGramCroppingImageView : public QWidget
 {
     Q_OBJECT
@@ -17,27 +30,72 @@ class TROI_ScatterGramCroppingImageView : public QWidget
 public:
     static constexpr int binsPerSide = 256;
 
-    explicit TROI_ScatterGramCroppingImageView(QWidget* parent = nullptr);
+    // The preferences give new markers their colours; they must outlive the view.
+    explicit TROI_ScatterGramCroppingImageView(const nimbra::UserPreferences& preferences,
+                                               QWidget* parent = nullptr);
+    ~TROI_ScatterGramCroppingImageView() override;
 
     void setImage(std::optional<nimbra::Image> image);
     const std::optional<nimbra::Image>& image() const { return image_; }
 
-    // Widget pixels per bin.
+    // Replaces the marker by a new, empty one of the style (0 rectangle, 1 oval, 2 polygon,
+    // 3 lasso, anything else rectangle). No notification follows.
+    void selectionMarkerStyle(int style);
+    void setSelectionMarker(std::unique_ptr<TROI_CropMarker> marker);
+    const TROI_CropMarker* selectionMarker() const { return selectionMarker_.get(); }
+
+    // The region as the analysis reads it, in bin coordinates.
+    nimbra::Rect imageRectSize() const;
+    nimbra::Rect selectedRectSize() const;
+    const nimbra::BezierPath& currentlySelectedPath() const;
+    nimbra::Point getLastLocation() const;
+
+    void setROIColors(const std::optional<QColor>& stroke, const std::optional<QColor>& fill,
+                      float opacity);
+    void takeSelectionColorFrom(const QColor& color);
+    void takeAntiAliasModeFrom(int value);
+    void takeContinuousModeFrom(int value);
+    bool isContinuous() const { return continuous_; }
+    void setContinuous(bool continuous) { continuous_ = continuous; }
+    bool shouldAntiAlias() const { return shouldAntiAlias_; }
+
+    void selectionChanged() { update(); }
+    void postSelectionChangedNotification();
+
+    // Marker events in bin coordinates; the mouse handlers feed them.
+    void mouseDown(const nimbra::MarkerEvent& event);
+    void mouseDragged(const nimbra::MarkerEvent& event);
+    void mouseUp(const nimbra::MarkerEvent& event);
+
+    // Widget pixels per bin, and the conversions between widget positions and bin coordinates.
     double zoom() const;
-    // The widget rectangle the scatter gram covers.
     QRectF scatterGramRect() const;
     nimbra::Point binPointFromWidget(QPointF widgetPoint) const;
     QPointF widgetPointFromBin(nimbra::Point binPoint) const;
 
     QSize sizeHint() const override { return {2 * binsPerSide, 2 * binsPerSide}; }
     QSize minimumSizeHint() const override { return {binsPerSide, binsPerSide}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    nimbra::MarkerEvent markerEvent(const QMouseEvent& event, int clickCount) const;
+    int countClick(QPointF position);
+
+    const nimbra::UserPreferences& preferences_;
+    std::unique_ptr<TROI_CropMarker> selectionMarker_;
     std::optional<nimbra::Image> image_;
     QImage shown_;
+    bool continuous_ = false;
+    bool shouldAntiAlias_ = false;
+    bool tracking_ = false;
+    // Qt reports double clicks but not triple ones, so presses are counted here.
+    QElapsedTimer lastPress_;
+    QPointF lastPressPosition_;
+    int clickCount_ = 0;
 };
