@@ -300,44 +300,47 @@ inline std::uint8_t expand5(unsigned v)
     return static_cast<std::uint8_t>(v << 3 | v >> 2);
 }
 
-void convertRow(const RowLayout& layout, const Palette& palette, const std::uint8_t* row, int width,
-                std::uint8_t* rgb)
+// Converts the pixels [first, first + count) of a decoded row of the given width to RGB.
+void convertRow(const RowLayout& layout, const Palette& palette, const std::uint8_t* row,
+                std::size_t width, std::size_t first, std::size_t count, std::uint8_t* rgb)
 {
-    const auto w = static_cast<std::size_t>(width);
+    const std::size_t last = first + count;
     switch (layout.format) {
     case PixelFormat::Indexed: {
-        const int bits = layout.bitsPerIndex;
+        const auto bits = static_cast<unsigned>(layout.bitsPerIndex);
         const unsigned mask = (1u << bits) - 1;
-        for (std::size_t x = 0; x < w; ++x) {
+        for (std::size_t x = first; x < last; ++x, rgb += 3) {
             const std::size_t bit = x * bits;
             const unsigned shift = 8 - bits - (bit & 7);
             const unsigned index = (row[bit >> 3] >> shift) & mask;
-            std::memcpy(rgb + 3 * x, palette.data() + 3 * index, 3);
+            std::memcpy(rgb, palette.data() + 3 * index, 3);
         }
         break;
     }
     case PixelFormat::Rgb555:
-        for (std::size_t x = 0; x < w; ++x) {
+        for (std::size_t x = first; x < last; ++x, rgb += 3) {
             const unsigned v = unsigned{row[2 * x]} << 8 | row[2 * x + 1];
-            rgb[3 * x] = expand5(v >> 10 & 31);
-            rgb[3 * x + 1] = expand5(v >> 5 & 31);
-            rgb[3 * x + 2] = expand5(v & 31);
+            rgb[0] = expand5(v >> 10 & 31);
+            rgb[1] = expand5(v >> 5 & 31);
+            rgb[2] = expand5(v & 31);
         }
         break;
     case PixelFormat::Xrgb:
-        for (std::size_t x = 0; x < w; ++x)
-            std::memcpy(rgb + 3 * x, row + 4 * x + 1, 3);
+        for (std::size_t x = first; x < last; ++x, rgb += 3)
+            std::memcpy(rgb, row + 4 * x + 1, 3);
         break;
     case PixelFormat::Rgb:
-        std::memcpy(rgb, row, 3 * w);
+        std::memcpy(rgb, row + 3 * first, 3 * count);
         break;
     case PixelFormat::Planar: {
         // Four planes carry alpha first; it is dropped.
-        const std::uint8_t* red = row + (layout.planes == 4 ? w : 0);
-        for (std::size_t x = 0; x < w; ++x) {
-            rgb[3 * x] = red[x];
-            rgb[3 * x + 1] = red[w + x];
-            rgb[3 * x + 2] = red[2 * w + x];
+        const std::uint8_t* red = row + (layout.planes == 4 ? width : 0);
+        const std::uint8_t* green = red + width;
+        const std::uint8_t* blue = green + width;
+        for (std::size_t x = first; x < last; ++x, rgb += 3) {
+            rgb[0] = red[x];
+            rgb[1] = green[x];
+            rgb[2] = blue[x];
         }
         break;
     }
@@ -949,7 +952,7 @@ private:
 
         const Palette palette = l.format == PixelFormat::Indexed ? paletteOf(h) : Palette{};
         std::vector<std::uint8_t> unpacked(l.coding == RowCoding::Raw ? 0 : l.decodedBytes);
-        std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(width));
+        std::vector<std::uint8_t> rgb(oneToOne ? 0 : 3 * static_cast<std::size_t>(width));
         const std::int64_t stride = out.bytesPerRow();
         cursor_.seek(h.pixDataAt);
         std::size_t next = 0;
@@ -961,19 +964,26 @@ private:
                 ++next;
             if (next >= rowMap.source.size() || rowMap.source[next] != r || firstCol == lastCol)
                 continue;
-            convertRow(l, palette, row, width, rgb.data());
-            for (; next < rowMap.source.size() && rowMap.source[next] == r; ++next) {
-                std::uint8_t* dst = out.bitmapData() +
-                                    (rowMap.begin + static_cast<std::int64_t>(next)) * stride +
-                                    3 * (colMap.begin + static_cast<std::int64_t>(firstCol));
-                if (oneToOne) {
-                    std::memcpy(dst, rgb.data() + 3 * colMap.source[firstCol],
-                                3 * (lastCol - firstCol));
-                } else {
-                    for (std::size_t c = firstCol; c < lastCol; ++c, dst += 3)
-                        std::memcpy(dst, rgb.data() + 3 * colMap.source[c], 3);
-                }
+            const auto rowStart = [&](std::size_t k) {
+                return out.bitmapData() + (rowMap.begin + static_cast<std::int64_t>(k)) * stride +
+                       3 * (colMap.begin + static_cast<std::int64_t>(firstCol));
+            };
+            const std::size_t run = lastCol - firstCol;
+            std::uint8_t* drawn = rowStart(next);
+            if (oneToOne) {
+                // The common case: straight into the canvas.
+                convertRow(l, palette, row, static_cast<std::size_t>(width),
+                           static_cast<std::size_t>(colMap.source[firstCol]), run, drawn);
+            } else {
+                convertRow(l, palette, row, static_cast<std::size_t>(width), 0,
+                           static_cast<std::size_t>(width), rgb.data());
+                std::uint8_t* dst = drawn;
+                for (std::size_t c = firstCol; c < lastCol; ++c, dst += 3)
+                    std::memcpy(dst, rgb.data() + 3 * colMap.source[c], 3);
             }
+            // Further canvas rows from the same source row are copies of the first.
+            for (++next; next < rowMap.source.size() && rowMap.source[next] == r; ++next)
+                std::memcpy(rowStart(next), drawn, 3 * run);
         }
         return true;
     }

@@ -26,7 +26,7 @@ using test::PictColour;
 using test::PictRect;
 using test::pictRect;
 using test::PictWriter;
-using test::PixmapSpec;
+using test::PixmapDescription;
 using test::PixOpcode;
 
 constexpr PictColour black{0, 0, 0};
@@ -73,9 +73,9 @@ std::vector<std::uint32_t> values(int width, int height, std::uint32_t mask, std
     return v;
 }
 
-PixmapSpec indexed(int bits, int width, int height = 3)
+PixmapDescription indexed(int bits, int width, int height = 3)
 {
-    PixmapSpec s;
+    PixmapDescription s;
     s.width = width;
     s.height = height;
     s.pixelSize = bits;
@@ -84,9 +84,9 @@ PixmapSpec indexed(int bits, int width, int height = 3)
     return s;
 }
 
-PixmapSpec direct(int bits, int packType, int width, int height = 3)
+PixmapDescription direct(int bits, int packType, int width, int height = 3)
 {
-    PixmapSpec s;
+    PixmapDescription s;
     s.opcode = PixOpcode::DirectBitsRect;
     s.width = width;
     s.height = height;
@@ -98,13 +98,13 @@ PixmapSpec direct(int bits, int packType, int width, int height = 3)
     return s;
 }
 
-PixmapSpec with(PixmapSpec s, const std::function<void(PixmapSpec&)>& change)
+PixmapDescription with(PixmapDescription s, const std::function<void(PixmapDescription&)>& change)
 {
     change(s);
     return s;
 }
 
-PictColour expectedColour(const PixmapSpec& s, std::uint32_t v)
+PictColour expectedColour(const PixmapDescription& s, std::uint32_t v)
 {
     if (s.bitMap)
         return v ? black : white;
@@ -136,9 +136,9 @@ std::vector<PictColour> letterColours()
             {0, 255, 255}, {255, 0, 255}, {255, 255, 0}, white};
 }
 
-PixmapSpec letters(const std::vector<std::string>& rows)
+PixmapDescription letters(const std::vector<std::string>& rows)
 {
-    PixmapSpec s;
+    PixmapDescription s;
     s.width = static_cast<int>(rows.front().size());
     s.height = static_cast<int>(rows.size());
     s.colourTable = letterColours();
@@ -171,7 +171,7 @@ std::vector<std::string> lettersOf(const Image& image)
 struct DepthCase
 {
     std::string name;
-    PixmapSpec spec;
+    PixmapDescription description;
     int version = 2;
 };
 
@@ -187,7 +187,7 @@ class PictDepth : public testing::TestWithParam<DepthCase>
 TEST_P(PictDepth, DecodesEveryPixelToItsColour)
 {
     const DepthCase& c = GetParam();
-    const PixmapSpec& s = c.spec;
+    const PixmapDescription& s = c.description;
     const ReadResult result =
         readExact(PictWriter(pictRect(s.width, s.height), c.version).pixmap(s).bytes());
     ASSERT_TRUE(result.image) << result.error.toStdString();
@@ -204,8 +204,8 @@ TEST_P(PictDepth, DecodesEveryPixelToItsColour)
 
 std::vector<DepthCase> depthCases()
 {
-    const auto opcode = [](PixOpcode op) { return [op](PixmapSpec& s) { s.opcode = op; }; };
-    const auto bitMap = [](PixmapSpec& s) { s.bitMap = true; };
+    const auto opcode = [](PixOpcode op) { return [op](PixmapDescription& s) { s.opcode = op; }; };
+    const auto bitMap = [](PixmapDescription& s) { s.bitMap = true; };
     return {
         {"Indexed1Packed", indexed(1, 80)},
         {"Indexed1RowsUnder8BytesStayRaw", indexed(1, 40)},
@@ -214,26 +214,28 @@ std::vector<DepthCase> depthCases()
         {"Indexed8Packed", indexed(8, 37)},
         {"Indexed8RowBytes250UseByteCounts", indexed(8, 250)},
         {"Indexed8RowBytes300UseWordCounts", indexed(8, 300)},
-        {"Indexed8PackType1Raw", with(indexed(8, 20), [](PixmapSpec& s) { s.packType = 1; })},
-        {"Indexed8PaddedRowBytes", with(indexed(8, 20), [](PixmapSpec& s) { s.rowBytes = 32; })},
+        {"Indexed8PackType1Raw",
+         with(indexed(8, 20), [](PixmapDescription& s) { s.packType = 1; })},
+        {"Indexed8PaddedRowBytes",
+         with(indexed(8, 20), [](PixmapDescription& s) { s.rowBytes = 32; })},
         {"Indexed8BitsRect", with(indexed(8, 20), opcode(PixOpcode::BitsRect))},
         {"Indexed8BitsRgn", with(indexed(8, 20), opcode(PixOpcode::BitsRgn))},
         {"Indexed8PackBitsRgn", with(indexed(8, 20), opcode(PixOpcode::PackBitsRgn))},
         {"Indexed8TableFoundByValue", with(indexed(8, 20),
-                                           [](PixmapSpec& s) {
+                                           [](PixmapDescription& s) {
                                                for (int i = 0; i < 256; ++i)
                                                    s.colourValues.push_back(255 - i);
                                            })},
         {"Indexed8DeviceTableFoundByPosition", with(indexed(8, 20),
-                                                    [](PixmapSpec& s) {
+                                                    [](PixmapDescription& s) {
                                                         s.colourValues.assign(256, 0);
                                                         s.deviceColourTable = true;
                                                     })},
         {"Indexed4ShortTableLeavesBlack",
-         with(indexed(4, 20), [](PixmapSpec& s) { s.colourTable.resize(5); })},
+         with(indexed(4, 20), [](PixmapDescription& s) { s.colourTable.resize(5); })},
         {"BitMapPacked", with(indexed(1, 70), bitMap)},
         {"BitMapBitsRect", with(indexed(1, 70),
-                                [](PixmapSpec& s) {
+                                [](PixmapDescription& s) {
                                     s.bitMap = true;
                                     s.opcode = PixOpcode::BitsRect;
                                 })},
@@ -247,7 +249,7 @@ std::vector<DepthCase> depthCases()
         {"Direct32PackType0", direct(32, 0, 20)},
         {"Direct32PackType4ThreePlanes", direct(32, 4, 20)},
         {"Direct32PackType4AlphaPlaneFirst",
-         with(direct(32, 4, 20), [](PixmapSpec& s) { s.cmpCount = 4; })},
+         with(direct(32, 4, 20), [](PixmapDescription& s) { s.cmpCount = 4; })},
         {"Direct32PackType4WordCounts", direct(32, 4, 70)},
         {"Direct32PackType1", direct(32, 1, 20)},
         {"Direct32PackType2", direct(32, 2, 20)},
@@ -271,9 +273,9 @@ struct LayoutCase
     Size points;
 };
 
-PixmapSpec placed(const std::vector<std::string>& rows, PictRect dst)
+PixmapDescription placed(const std::vector<std::string>& rows, PictRect dst)
 {
-    PixmapSpec s = letters(rows);
+    PixmapDescription s = letters(rows);
     s.dstRect = dst;
     return s;
 }
@@ -314,7 +316,7 @@ TEST(PictLayout, DrawsEachImageAtItsDestination)
          {3, 3}},
         {"source rectangle crops the bounds",
          [] {
-             PixmapSpec s = placed({"KKKK", "KRGK", "KBCK", "KKKK"}, pictRect(2, 2));
+             PixmapDescription s = placed({"KKKK", "KRGK", "KBCK", "KKKK"}, pictRect(2, 2));
              s.srcRect = PictRect{1, 1, 3, 3};
              return PictWriter(pictRect(2, 2)).pixmap(s).bytes();
          },
@@ -322,7 +324,7 @@ TEST(PictLayout, DrawsEachImageAtItsDestination)
          {2, 2}},
         {"source rectangle reaching past the bounds leaves white",
          [] {
-             PixmapSpec s = placed({"RG", "BC"}, pictRect(3, 2));
+             PixmapDescription s = placed({"RG", "BC"}, pictRect(3, 2));
              s.srcRect = pictRect(3, 2);
              return PictWriter(pictRect(3, 2)).pixmap(s).bytes();
          },
@@ -378,7 +380,7 @@ TEST(PictResolution, SizeInPointsFollowsTheResolution)
         Size points;
     };
     const auto image = [](double hRes, double vRes) {
-        PixmapSpec s = letters({"RGBCMYKW", "RGBCMYKW", "RGBCMYKW", "RGBCMYKW"});
+        PixmapDescription s = letters({"RGBCMYKW", "RGBCMYKW", "RGBCMYKW", "RGBCMYKW"});
         s.hRes = hRes;
         s.vRes = vRes;
         return s;
@@ -420,7 +422,7 @@ TEST(PictResolution, SizeInPointsFollowsTheResolution)
          {4, 2}},
         {"pixels twice as dense as 72-dpi coordinates",
          [&] {
-             PixmapSpec s = image(72, 72);
+             PixmapDescription s = image(72, 72);
              s.dstRect = pictRect(4, 2);
              return PictWriter(pictRect(4, 2)).pixmap(s).bytes();
          },
@@ -444,7 +446,7 @@ TEST(PictFileHeader, ReadsWithAndWithoutThe512Bytes)
 {
     for (const int version : {1, 2}) {
         SCOPED_TRACE(version);
-        PixmapSpec s = letters({"WKKW", "KWWK"});
+        PixmapDescription s = letters({"WKKW", "KWWK"});
         if (version == 1) {
             s = indexed(1, 12, 2);
             s.bitMap = true;
@@ -485,7 +487,7 @@ TEST(PictOpcodes, SkipsEveryOtherOpcodeByItsLength)
     using test::rectBytes;
     const QByteArray text = QByteArray(1, '\x05') + "hello";
     // A pixel pattern: an 8 by 8 indexed pixel map of 8-byte rows, which are packed.
-    PixmapSpec pattern = indexed(8, 8, 8);
+    PixmapDescription pattern = indexed(8, 8, 8);
     pattern.colourTable.resize(2);
     for (std::uint32_t& v : pattern.pixels)
         v &= 1;
@@ -582,7 +584,7 @@ TEST(PictOpcodes, SkipsEveryOtherOpcodeByItsLength)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "opcode 0x" << std::hex << c.op << ", version " << c.version);
-        PixmapSpec image = letters({"RGB", "CMY"});
+        PixmapDescription image = letters({"RGB", "CMY"});
         if (c.version == 1) {
             image = indexed(1, 3, 2);
             image.bitMap = true;
@@ -611,7 +613,7 @@ TEST(PictRefusals, ExplainWhyThePictureCannotBeRead)
     };
     using test::be16;
     using test::be32;
-    PixmapSpec wide = letters({"RGBCMYKW"});
+    PixmapDescription wide = letters({"RGBCMYKW"});
     const QByteArray ok = PictWriter(pictRect(8, 1)).pixmap(wide).bytes();
     const std::vector<Case> cases = {
         {"drawing commands only",
@@ -625,7 +627,7 @@ TEST(PictRefusals, ExplainWhyThePictureCannotBeRead)
         {"a pixel image that draws nothing",
          PictWriter(pictRect(8, 1))
              .pixmap(with(wide,
-                          [](PixmapSpec& s) {
+                          [](PixmapDescription& s) {
                               s.dstRect = PictRect{0, 5, 1, 5};
                           }))
              .bytes(),
@@ -643,13 +645,13 @@ TEST(PictRefusals, ExplainWhyThePictureCannotBeRead)
          "The picture is damaged: a drawing command has impossible sizes."},
         {"rows too short for the width",
          PictWriter(pictRect(8, 1))
-             .pixmap(with(wide, [](PixmapSpec& s) { s.rowBytes = 6; }))
+             .pixmap(with(wide, [](PixmapDescription& s) { s.rowBytes = 6; }))
              .bytes(),
          "The picture is damaged: a drawing command has impossible sizes."},
         {"bounds upside down",
          PictWriter(pictRect(8, 1))
              .pixmap(with(wide,
-                          [](PixmapSpec& s) {
+                          [](PixmapDescription& s) {
                               s.bounds = PictRect{1, 0, 0, 8};
                               s.pixData = QByteArray();
                           }))
@@ -658,7 +660,7 @@ TEST(PictRefusals, ExplainWhyThePictureCannotBeRead)
         {"24 bits per pixel",
          PictWriter(pictRect(8, 1))
              .pixmap(with(wide,
-                          [](PixmapSpec& s) {
+                          [](PixmapDescription& s) {
                               s.pixelSize = 24;
                               s.pixData = QByteArray(24, '\0');
                           }))
@@ -666,12 +668,12 @@ TEST(PictRefusals, ExplainWhyThePictureCannotBeRead)
          "The picture holds pixels of a kind that cannot be read (24 bits per pixel, packing 0)."},
         {"16-bit packing on 32-bit pixels",
          PictWriter(pictRect(4, 1))
-             .pixmap(with(direct(32, 4, 4, 1), [](PixmapSpec& s) { s.packType = 3; }))
+             .pixmap(with(direct(32, 4, 4, 1), [](PixmapDescription& s) { s.packType = 3; }))
              .bytes(),
          "The picture holds pixels of a kind that cannot be read (32 bits per pixel, packing 3)."},
         {"indexed pixels without a colour table",
          PictWriter(pictRect(8, 1))
-             .pixmap(with(wide, [](PixmapSpec& s) { s.opcode = PixOpcode::DirectBitsRect; }))
+             .pixmap(with(wide, [](PixmapDescription& s) { s.opcode = PixOpcode::DirectBitsRect; }))
              .bytes(),
          "The picture holds pixels of a kind that cannot be read (8 bits per pixel, packing 0)."},
         {"no picture at all", QByteArray("BM\x36\0\0\0\0\0\0\0\x36\0\0\0", 14),
@@ -761,7 +763,7 @@ TEST(PictPackBits, EachRowMustUnpackToExactlyItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PixmapSpec s = letters({"KKKKKKKK", "KKKKKKKK"});
+        PixmapDescription s = letters({"KKKKKKKK", "KKKKKKKK"});
         QByteArray data;
         for (const QByteArray& row : c.rows)
             data += count(row);
@@ -775,7 +777,7 @@ TEST(PictPackBits, EachRowMustUnpackToExactlyItsLength)
     }
 
     // 16-bit pixels pack in words: a run of words that crosses the row end fails the same way.
-    PixmapSpec words = direct(16, 3, 4, 2);
+    PixmapDescription words = direct(16, 3, 4, 2);
     words.pixData = count(QByteArray("\xFB"
                                      "\x7F\xFF",
                                      3)) +
@@ -795,7 +797,7 @@ TEST(PictPackBits, EachRowMustUnpackToExactlyItsLength)
     EXPECT_EQ(pixelAt(wordRuns.image->bitmap(), 3, 1), (PictColour{0, 0, 255}));
 
     // A byte count that points past the end of the data.
-    PixmapSpec cut = letters({"KKKKKKKK", "KKKKKKKK"});
+    PixmapDescription cut = letters({"KKKKKKKK", "KKKKKKKK"});
     cut.pixData = count(literal8) + QByteArray(1, '\xC8') + run8;
     const ReadResult pastEnd = readExact(PictWriter(pictRect(8, 2)).pixmap(cut).bytes());
     EXPECT_FALSE(pastEnd.image);
@@ -819,7 +821,7 @@ std::vector<std::pair<std::string, QByteArray>> smallPictures()
         {"16-bit words", PictWriter(pictRect(6, 3)).pixmap(direct(16, 3, 6)).bytes()},
         {"version 1 bit map",
          PictWriter(pictRect(70, 3), 1)
-             .pixmap(with(indexed(1, 70), [](PixmapSpec& s) { s.bitMap = true; }))
+             .pixmap(with(indexed(1, 70), [](PixmapDescription& s) { s.bitMap = true; }))
              .bytes()},
     };
 }
@@ -861,11 +863,11 @@ TEST(PictDamage, ChangedBytesGiveAnErrorOrAnImage)
 TEST(PictLimits, RefusesOversizedPicturesBeforeAllocating)
 {
     const auto onePixel = [](PictRect frame, PictRect dst) {
-        PixmapSpec s = letters({"R"});
+        PixmapDescription s = letters({"R"});
         s.dstRect = dst;
         return PictWriter(frame).pixmap(s).bytes();
     };
-    PixmapSpec dense = letters({"RG", "BC"});
+    PixmapDescription dense = letters({"RG", "BC"});
     dense.dstRect = pictRect(1, 1);
     const QByteArray hundredThousand =
         PictWriter(PictRect{-25000, -25000, 25000, 25000}).pixmap(dense).bytes();
@@ -880,7 +882,7 @@ TEST(PictLimits, RefusesOversizedPicturesBeforeAllocating)
     EXPECT_EQ(denseGrid.error, "The image is too large to open: 100000 x 100000 pixels.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 
-    PixmapSpec solid = letters({"R"});
+    PixmapDescription solid = letters({"R"});
     solid.width = solid.height = 10;
     solid.pixels.assign(100, 1);
     const QByteArray tenByTen = PictWriter(pictRect(10, 10)).pixmap(solid).bytes();
@@ -893,17 +895,19 @@ TEST(PictLimits, RefusesOversizedPicturesBeforeAllocating)
 
 TEST(PictLimits, RefusesImagesStretchedOverTheCanvasTooOften)
 {
-    PixmapSpec base = letters({"R"});
+    PixmapDescription base = letters({"R"});
     base.width = 600;
     base.height = 600;
     base.pixels.assign(600 * 600, 1);
     PictWriter picture(pictRect(600, 600));
     picture.pixmap(base);
     for (int i = 0; i < 12; ++i)
-        picture.pixmap(with(letters({"B"}), [](PixmapSpec& s) { s.dstRect = pictRect(600, 600); }));
+        picture.pixmap(
+            with(letters({"B"}), [](PixmapDescription& s) { s.dstRect = pictRect(600, 600); }));
     EXPECT_TRUE(readExact(picture.bytes()).image);
     for (int i = 0; i < 8; ++i)
-        picture.pixmap(with(letters({"B"}), [](PixmapSpec& s) { s.dstRect = pictRect(600, 600); }));
+        picture.pixmap(
+            with(letters({"B"}), [](PixmapDescription& s) { s.dstRect = pictRect(600, 600); }));
     EXPECT_EQ(readExact(picture.bytes()).error,
               "The picture is damaged: its pixel images are drawn over each other too often.");
 }

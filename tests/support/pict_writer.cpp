@@ -7,28 +7,28 @@
 namespace nimbra::test {
 namespace {
 
-bool isDirect(const PixmapSpec& s)
+bool isDirect(const PixmapDescription& s)
 {
     return s.opcode == PixOpcode::DirectBitsRect || s.opcode == PixOpcode::DirectBitsRgn;
 }
 
-bool isBits(const PixmapSpec& s)
+bool isBits(const PixmapDescription& s)
 {
     return s.opcode == PixOpcode::BitsRect || s.opcode == PixOpcode::BitsRgn;
 }
 
-bool hasMask(const PixmapSpec& s)
+bool hasMask(const PixmapDescription& s)
 {
     return s.opcode == PixOpcode::BitsRgn || s.opcode == PixOpcode::PackBitsRgn ||
            s.opcode == PixOpcode::DirectBitsRgn;
 }
 
-int rowBytesOf(const PixmapSpec& s)
+int rowBytesOf(const PixmapDescription& s)
 {
     return s.rowBytes > 0 ? s.rowBytes : defaultRowBytes(s);
 }
 
-int cmpCountOf(const PixmapSpec& s)
+int cmpCountOf(const PixmapDescription& s)
 {
     if (s.cmpCount > 0)
         return s.cmpCount;
@@ -36,12 +36,12 @@ int cmpCountOf(const PixmapSpec& s)
 }
 
 // Rows are stored as pixels without the pad byte.
-bool dropsPad(const PixmapSpec& s)
+bool dropsPad(const PixmapDescription& s)
 {
     return s.pixelSize == 32 && s.packType == 2 && !isBits(s) && rowBytesOf(s) >= 8;
 }
 
-bool isPacked(const PixmapSpec& s)
+bool isPacked(const PixmapDescription& s)
 {
     return !isBits(s) && rowBytesOf(s) >= 8 && s.packType != 1 && !dropsPad(s);
 }
@@ -71,14 +71,14 @@ QByteArray rectBytes(PictRect r)
     return be16(r.top) + be16(r.left) + be16(r.bottom) + be16(r.right);
 }
 
-int defaultRowBytes(const PixmapSpec& s)
+int defaultRowBytes(const PixmapDescription& s)
 {
     const int bits = s.bitMap ? 1 : s.pixelSize;
     const int bytes = (s.width * bits + 7) / 8;
     return (bytes + 1) / 2 * 2;
 }
 
-QByteArray storedRow(const PixmapSpec& s, int row)
+QByteArray storedRow(const PixmapDescription& s, int row)
 {
     const int w = s.width;
     const auto value = [&](int x) { return s.pixels.at(static_cast<std::size_t>(row * w + x)); };
@@ -165,7 +165,7 @@ PictWriter& PictWriter::resolution(double hRes, double vRes, std::optional<PictR
     return *this;
 }
 
-PictWriter& PictWriter::pixmap(const PixmapSpec& s)
+PictWriter& PictWriter::pixmap(const PixmapDescription& s)
 {
     const int rowBytes = rowBytesOf(s);
     const PictRect full = pictRect(s.width, s.height);
@@ -253,8 +253,8 @@ QByteArray PictWriter::bytes(bool withEnd) const
             pic += be16(-2) + be16(0) + fixed(hRes_) + fixed(vRes_);
             pic += rectBytes(headerSrcRect_.value_or(frame_)) + be32(0);
         } else {
-            pic += be16(-1) + be16(-1) + fixed(frame_.left) + fixed(frame_.top) + fixed(frame_.right) +
-                   fixed(frame_.bottom) + be32(0);
+            pic += be16(-1) + be16(-1) + fixed(frame_.left) + fixed(frame_.top) +
+                   fixed(frame_.right) + fixed(frame_.bottom) + be32(0);
         }
     } else {
         pic += QByteArray("\x11\x01", 2);
@@ -292,9 +292,9 @@ std::vector<std::uint32_t> seedValues(int width, int height, std::uint32_t mask)
     return values;
 }
 
-PixmapSpec seedIndexed(int bits, int width, int height)
+PixmapDescription seedIndexed(int bits, int width, int height)
 {
-    PixmapSpec s;
+    PixmapDescription s;
     s.width = width;
     s.height = height;
     s.pixelSize = bits;
@@ -303,9 +303,9 @@ PixmapSpec seedIndexed(int bits, int width, int height)
     return s;
 }
 
-PixmapSpec seedDirect(int bits, int packType, int width, int height)
+PixmapDescription seedDirect(int bits, int packType, int width, int height)
 {
-    PixmapSpec s;
+    PixmapDescription s;
     s.opcode = PixOpcode::DirectBitsRect;
     s.width = width;
     s.height = height;
@@ -332,28 +332,28 @@ std::vector<SeedPicture> pictSeedCorpus()
             .shortComment(100)
             .pixmap(seedIndexed(8, 24, 8)),
         24, 8);
-    PixmapSpec bitMap = seedIndexed(1, 40, 6);
+    PixmapDescription bitMap = seedIndexed(1, 40, 6);
     bitMap.bitMap = true;
     add("bitmap_version1.pict", PictWriter(pictRect(40, 6), 1).pixmap(bitMap), 40, 6);
     add("indexed2_packed.pct", PictWriter(pictRect(36, 4)).pixmap(seedIndexed(2, 36, 4)), 36, 4);
-    PixmapSpec indexed4 = seedIndexed(4, 19, 5);
+    PixmapDescription indexed4 = seedIndexed(4, 19, 5);
     indexed4.opcode = PixOpcode::PackBitsRgn;
     add("indexed4_packed_mask.pct", PictWriter(pictRect(19, 5)).pixmap(indexed4), 19, 5);
-    PixmapSpec bits = seedIndexed(8, 6, 3);
+    PixmapDescription bits = seedIndexed(8, 6, 3);
     bits.opcode = PixOpcode::BitsRect;
     add("indexed8_bits_rect.pct", PictWriter(pictRect(6, 3)).pixmap(bits), 6, 3);
     add("direct16_packtype3.pct", PictWriter(pictRect(12, 4)).pixmap(seedDirect(16, 3, 12, 4)), 12,
         4);
-    PixmapSpec planar = seedDirect(32, 4, 16, 6);
+    PixmapDescription planar = seedDirect(32, 4, 16, 6);
     planar.hRes = planar.vRes = 144;
     add("direct32_packtype4_144dpi.pct",
         PictWriter(pictRect(16, 6)).fileHeader().resolution(144, 144).pixmap(planar), 16, 6);
     add("direct32_packtype2.pct", PictWriter(pictRect(10, 3)).pixmap(seedDirect(32, 2, 10, 3)), 10,
         3);
-    PixmapSpec unpacked = seedDirect(32, 1, 5, 3);
+    PixmapDescription unpacked = seedDirect(32, 1, 5, 3);
     unpacked.opcode = PixOpcode::DirectBitsRgn;
     add("direct32_packtype1_mask.pct", PictWriter(pictRect(5, 3)).pixmap(unpacked), 5, 3);
-    PixmapSpec inset = seedIndexed(8, 4, 2);
+    PixmapDescription inset = seedIndexed(8, 4, 2);
     inset.dstRect = PictRect{1, 2, 3, 6};
     add("composite_with_text.pct",
         PictWriter(pictRect(8, 4))

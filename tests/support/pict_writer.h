@@ -41,7 +41,7 @@ enum class PixOpcode : std::uint16_t {
     DirectBitsRgn = 0x9B,
 };
 
-struct PixmapSpec
+struct PixmapDescription
 {
     PixOpcode opcode = PixOpcode::PackBitsRect;
     int width = 0;
@@ -66,12 +66,12 @@ struct PixmapSpec
     std::optional<QByteArray> pixData;
 };
 
-// The row bytes the writer uses when the spec leaves them open.
-int defaultRowBytes(const PixmapSpec& spec);
+// The row bytes the writer uses when the description leaves them open.
+int defaultRowBytes(const PixmapDescription& description);
 
 // One row as stored before packing: indices packed from the high bit, big-endian words, xRGB
 // pixels, RGB pixels (packType 2) or component planes (packType 0 or 4 at 32 bits).
-QByteArray storedRow(const PixmapSpec& spec, int row);
+QByteArray storedRow(const PixmapDescription& description, int row);
 
 // PackBits as a correct encoder writes one row, in units of bytes or of 16-bit words.
 QByteArray packBits(const QByteArray& row, int unit = 1);
@@ -90,7 +90,7 @@ public:
     // The extended version 2 header with a resolution; srcRect defaults to the frame.
     PictWriter& resolution(double hRes, double vRes, std::optional<PictRect> srcRect = {});
 
-    PictWriter& pixmap(const PixmapSpec& spec);
+    PictWriter& pixmap(const PixmapDescription& description);
     PictWriter& clipRegion(PictRect r);
     PictWriter& shortComment(int kind);
     PictWriter& longComment(int kind, const QByteArray& data);
