@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -143,6 +144,77 @@ std::optional<Resolution> bmpResolution(const uchar* d, qsizetype n)
     return perMetre(littleEndian32(d + 38), littleEndian32(d + 42));
 }
 
+std::uint16_t littleEndian16(const uchar* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// Qt decodes a cut-off uncompressed BMP without complaint, leaving the missing rows black; the
+// header tells how many bytes the rows need.
+bool bmpComplete(const uchar* d, qsizetype n)
+{
+    if (n < 54 || littleEndian32(d + 14) < 40)
+        return true; // older headers: Qt's own checks must do
+    const std::int64_t offset = static_cast<std::uint32_t>(littleEndian32(d + 10));
+    const std::int64_t width = littleEndian32(d + 18);
+    const std::int64_t height = std::abs(std::int64_t{littleEndian32(d + 22)});
+    const int bits = littleEndian16(d + 28);
+    const std::int32_t compression = littleEndian32(d + 30);
+    if ((compression != 0 && compression != 3) || width <= 0 || bits <= 0 || bits > 32)
+        return true; // run-length data have no fixed size
+    const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    return offset + rowBytes * height <= n;
+}
+
+// Skips GIF data sub-blocks from pos; the position after the terminator, or -1 when the data end
+// first.
+qsizetype skipSubBlocks(const uchar* d, qsizetype n, qsizetype pos)
+{
+    while (pos < n) {
+        const int size = d[pos];
+        pos += 1 + size;
+        if (size == 0)
+            return pos <= n ? pos : -1;
+    }
+    return -1;
+}
+
+// Qt shows a cut-off GIF with the rest of the picture blank; the first image must reach the end
+// of its data.
+bool gifComplete(const uchar* d, qsizetype n)
+{
+    if (n < 13)
+        return false;
+    qsizetype pos = 13;
+    if (d[10] & 0x80)
+        pos += qsizetype{3} << ((d[10] & 7) + 1);
+    while (pos < n) {
+        const uchar block = d[pos];
+        if (block == 0x3b)
+            return false; // a trailer before any image
+        if (block == 0x21) {
+            if (pos + 2 > n)
+                return false;
+            pos = skipSubBlocks(d, n, pos + 2);
+        } else if (block == 0x2c) {
+            if (pos + 10 > n)
+                return false;
+            const uchar flags = d[pos + 9];
+            pos += 10;
+            if (flags & 0x80)
+                pos += qsizetype{3} << ((flags & 7) + 1);
+            if (pos + 1 > n)
+                return false;
+            return skipSubBlocks(d, n, pos + 1) > 0;
+        } else {
+            return false;
+        }
+        if (pos < 0)
+            return false;
+    }
+    return false;
+}
+
 // Qt gives an image whose file states no resolution the screen's, so for other formats a value
 // equal to a new image's means none was read.
 std::optional<Resolution> qtResolution(const QImage& image)
@@ -216,7 +288,11 @@ ReadResult readEncoded(const QByteArray& bytes, const ReadLimits& limits)
     } else if (format == "png") {
         resolution = pngResolution(d, n);
     } else if (format == "bmp") {
+        if (!bmpComplete(d, n))
+            return failed(localized("The BMP data end before the image is complete."));
         resolution = bmpResolution(d, n);
+    } else if (format == "gif" && !gifComplete(d, n)) {
+        return failed(localized("The GIF data end before the image is complete."));
     }
 
     // What the decoder allocates (its own image) plus the bitmap made from it.

@@ -186,6 +186,7 @@ struct Layout
     std::uint16_t samplesPerPixel = 1;
     std::uint16_t bitsPerSample = 1;
     std::uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     bool contiguous = true;
     bool tiled = false;
     std::uint32_t tileWidth = 0;
@@ -257,7 +258,7 @@ QString readLayout(TIFF* tif, Layout& layout)
         return localized("The TIFF image has no width or height.");
     if (layout.width == 0 || layout.height == 0)
         return localized("The image has no pixels.");
-    std::uint16_t format = SAMPLEFORMAT_UINT;
+    std::uint16_t& format = layout.sampleFormat;
     std::uint16_t planar = PLANARCONFIG_CONTIG;
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
@@ -929,6 +930,10 @@ ReadResult readOpened(TiffHandle& handle, const ReadLimits& limits)
     if (const QString why = checkReadLimits(layout.width, layout.height, 0, limits); !why.isEmpty())
         return failed(why);
 
+    // libtiff's RGBA interface would take signed and complex samples for unsigned ones.
+    if (layout.sampleFormat != SAMPLEFORMAT_UINT && layout.sampleFormat != SAMPLEFORMAT_VOID &&
+        layout.sampleFormat != SAMPLEFORMAT_IEEEFP)
+        return failed(localized("The TIFF sample format is not supported."));
     const bool rgb8 = layout.photometric == PHOTOMETRIC_RGB && layout.kind == SampleKind::Bits8 &&
                       (layout.samplesPerPixel == 3 || layout.samplesPerPixel == 4);
     if (rgb8)
@@ -942,11 +947,18 @@ ReadResult readOpened(TiffHandle& handle, const ReadLimits& limits)
     return readThroughRgba(handle, layout, limits);
 }
 
+// libtiff's own allocations stay within the budget, but never so low that its small bookkeeping
+// fails.
+std::int64_t largestLibtiffAllocation(const ReadLimits& limits)
+{
+    return std::max<std::int64_t>(readByteBudget(limits), 16 << 20);
+}
+
 } // namespace
 
 ReadResult readTiffFile(const QString& path, const ReadLimits& limits)
 {
-    TiffHandle handle(readByteBudget(limits));
+    TiffHandle handle(largestLibtiffAllocation(limits));
     if (!handle.openFile(path))
         return failed(handle.failure(localized("The file cannot be read as a TIFF file.")));
     return readOpened(handle, limits);
@@ -954,7 +966,7 @@ ReadResult readTiffFile(const QString& path, const ReadLimits& limits)
 
 ReadResult readTiffData(const QByteArray& data, const ReadLimits& limits)
 {
-    TiffHandle handle(readByteBudget(limits));
+    TiffHandle handle(largestLibtiffAllocation(limits));
     if (!handle.openData(data))
         return failed(handle.failure(localized("The data cannot be read as a TIFF file.")));
     return readOpened(handle, limits);
