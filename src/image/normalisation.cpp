@@ -57,6 +57,18 @@ void copyMeshed(const Bitmap& source, Bitmap& dest)
         dst[i] = dst[i + 1] = dst[i + 2] = src[j];
 }
 
+// The planes and the destination never overlap; saying so lets the compiler vectorise the loop.
+void interleave(const std::uint8_t* __restrict red, const std::uint8_t* __restrict green,
+                const std::uint8_t* __restrict blue, std::uint8_t* __restrict dst,
+                std::int64_t pixels)
+{
+    for (std::int64_t i = 0; i < pixels; ++i) {
+        dst[3 * i] = red[i];
+        dst[3 * i + 1] = green[i];
+        dst[3 * i + 2] = blue[i];
+    }
+}
+
 } // namespace
 
 ResolutionConversion convertNon72dpiImages(const Image& image)
@@ -94,16 +106,8 @@ MeshedConversion convertPlanarImageToNonPlanar(const Image& image)
         Bitmap::create(source.pixelsWide(), source.pixelsHigh(), 3, false, false);
     if (!dest)
         return MeshedConversion{std::nullopt, noMemory()};
-    const std::uint8_t* red = sourcePlane(source, 0);
-    const std::uint8_t* green = sourcePlane(source, 1);
-    const std::uint8_t* blue = sourcePlane(source, 2);
-    std::uint8_t* dst = dest->bitmapData();
-    const std::int64_t pixels = std::min(source.bytesPerPlane(), dest->bytesPerPlane() / 3);
-    for (std::int64_t i = 0; i < pixels; ++i) {
-        dst[3 * i] = red[i];
-        dst[3 * i + 1] = green[i];
-        dst[3 * i + 2] = blue[i];
-    }
+    interleave(sourcePlane(source, 0), sourcePlane(source, 1), sourcePlane(source, 2),
+               dest->bitmapData(), std::min(source.bytesPerPlane(), dest->bytesPerPlane() / 3));
     return MeshedConversion{Image(std::move(*dest)), QString()};
 }
 

@@ -163,7 +163,8 @@ bool bmpComplete(const uchar* d, qsizetype n)
     if ((compression != 0 && compression != 3) || width <= 0 || bits <= 0 || bits > 32)
         return true; // run-length data have no fixed size
     const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
-    return offset + rowBytes * height <= n;
+    // Divided rather than multiplied: a forged header must not overflow.
+    return offset <= n && (n - offset) / rowBytes >= height;
 }
 
 // Skips GIF data sub-blocks from pos; the position after the terminator, or -1 when the data end
