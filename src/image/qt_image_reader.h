@@ -16,8 +16,8 @@ namespace nimbra {
 // of 16 bits are scaled like those of TIFF files (255 / the largest colour sample). The size in
 // points carries the file's resolution (72 dpi when it has none). A JPEG whose data stop before
 // the end of the image is refused, not shown half grey. Images over the limits are refused before
-// their pixels are allocated; Qt's own allocation limit is raised for the read as far as the
-// limits allow.
+// their pixels are allocated. Qt's process-wide allocation limit is set for each read from these
+// limits and put back afterwards, so reads through Qt take turns.
 ReadResult readQtImageFile(const QString& path, const ReadLimits& limits = {});
 
 // The same for encoded bytes in memory.

@@ -44,16 +44,18 @@ QString formatMessage(const char* module, const char* format, va_list ap)
 int collectError(TIFF*, void* user, const char* module, const char* format, va_list ap)
 {
     auto* log = static_cast<MessageLog*>(user);
-    if (log->errors.size() < MessageLog::kept)
-        log->errors << formatMessage(module, format, ap);
+    const QString message = formatMessage(module, format, ap);
+    if (log->errors.size() < MessageLog::kept && !log->errors.contains(message))
+        log->errors << message;
     return 1; // handled: nothing reaches the process-wide handlers
 }
 
 int collectWarning(TIFF*, void* user, const char* module, const char* format, va_list ap)
 {
     auto* log = static_cast<MessageLog*>(user);
-    if (log->warnings.size() < MessageLog::kept)
-        log->warnings << formatMessage(module, format, ap);
+    const QString message = formatMessage(module, format, ap);
+    if (log->warnings.size() < MessageLog::kept && !log->warnings.contains(message))
+        log->warnings << message;
     return 1;
 }
 
@@ -449,10 +451,11 @@ public:
     }
 
 private:
+    // Adds our own reason only when libtiff gave none.
     bool complain(const QString& what)
     {
         MessageLog& log = handle_.log();
-        if (log.errors.size() < MessageLog::kept)
+        if (log.errors.isEmpty())
             log.errors << what;
         return false;
     }

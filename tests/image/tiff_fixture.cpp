@@ -10,7 +10,7 @@ namespace nimbra::test {
 
 namespace {
 
-void writeDirectory(TIFF* tif, const TiffSpec& s)
+void writeDirectory(TIFF* tif, const TiffFixture& s)
 {
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, s.width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, s.height);
@@ -44,7 +44,7 @@ void writeDirectory(TIFF* tif, const TiffSpec& s)
     }
 }
 
-void writePixels(TIFF* tif, const TiffSpec& s)
+void writePixels(TIFF* tif, const TiffFixture& s)
 {
     const int planes = s.planar ? s.samplesPerPixel : 1;
     const int samplesInPlane = s.planar ? 1 : s.samplesPerPixel;
@@ -84,18 +84,18 @@ void writePixels(TIFF* tif, const TiffSpec& s)
 
 } // namespace
 
-QByteArray writeTiff(const TiffSpec& spec, bool secondPage)
+QByteArray writeTiff(const TiffFixture& fixture, bool secondPage)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fixture.tif"));
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), spec.bigEndian ? "wb" : "wl");
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), fixture.bigEndian ? "wb" : "wl");
     if (!tif)
         return {};
-    writeDirectory(tif, spec);
-    writePixels(tif, spec);
+    writeDirectory(tif, fixture);
+    writePixels(tif, fixture);
     if (secondPage) {
         TIFFWriteDirectory(tif);
-        TiffSpec page;
+        TiffFixture page;
         page.data = {1, 2, 3};
         writeDirectory(tif, page);
         writePixels(tif, page);

@@ -9,7 +9,7 @@
 namespace nimbra::test {
 
 // A TIFF image to write with libtiff, in any layout the readers must handle.
-struct TiffSpec
+struct TiffFixture
 {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
@@ -33,7 +33,7 @@ struct TiffSpec
 };
 
 // The file's bytes; a second image of 1 x 1 pixels follows when secondPage is set.
-QByteArray writeTiff(const TiffSpec& spec, bool secondPage = false);
+QByteArray writeTiff(const TiffFixture& fixture, bool secondPage = false);
 
 // Writes the bytes to a file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& bytes);

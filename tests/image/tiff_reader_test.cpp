@@ -13,7 +13,7 @@ namespace nimbra {
 namespace {
 
 using test::bytesOf;
-using test::TiffSpec;
+using test::TiffFixture;
 using Bytes = std::vector<std::uint8_t>;
 
 // Bytes i x 7 + 3, so neighbouring samples differ.
@@ -34,10 +34,10 @@ Bytes greyAsRgb(const Bytes& grey)
     return out;
 }
 
-TiffSpec spec(std::uint32_t w, std::uint32_t h, std::uint16_t spp, std::uint16_t bits,
-              std::uint16_t photometric, Bytes data)
+TiffFixture tiff(std::uint32_t w, std::uint32_t h, std::uint16_t spp, std::uint16_t bits,
+                 std::uint16_t photometric, Bytes data)
 {
-    TiffSpec s;
+    TiffFixture s;
     s.width = w;
     s.height = h;
     s.samplesPerPixel = spp;
@@ -47,7 +47,7 @@ TiffSpec spec(std::uint32_t w, std::uint32_t h, std::uint16_t spp, std::uint16_t
     return s;
 }
 
-template <typename Change> TiffSpec with(TiffSpec s, Change change)
+template <typename Change> TiffFixture with(TiffFixture s, Change change)
 {
     change(s);
     return s;
@@ -56,7 +56,7 @@ template <typename Change> TiffSpec with(TiffSpec s, Change change)
 struct LayoutCase
 {
     const char* name;
-    TiffSpec spec;
+    TiffFixture file;
     int samplesPerPixel;
     bool planar;
     bool hasAlpha;
@@ -107,139 +107,141 @@ std::vector<LayoutCase> layoutCases()
     }
 
     return {
-        {"rgb8 strips", spec(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)), 3, false, false,
+        {"rgb8 strips", tiff(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)), 3, false, false,
          pattern(27)},
         {"rgb8 one strip",
-         with(spec(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)),
-              [](TiffSpec& s) { s.rowsPerStrip = 3; }),
+         with(tiff(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)),
+              [](TiffFixture& s) { s.rowsPerStrip = 3; }),
          3, false, false, pattern(27)},
         {"rgba8 unassociated alpha",
-         with(spec(2, 2, 4, 8, PHOTOMETRIC_RGB, pattern(16)),
-              [](TiffSpec& s) { s.extraSamples = {EXTRASAMPLE_UNASSALPHA}; }),
+         with(tiff(2, 2, 4, 8, PHOTOMETRIC_RGB, pattern(16)),
+              [](TiffFixture& s) { s.extraSamples = {EXTRASAMPLE_UNASSALPHA}; }),
          4, false, true, pattern(16)},
         {"rgba8 associated alpha",
-         with(spec(2, 2, 4, 8, PHOTOMETRIC_RGB, pattern(16)),
-              [](TiffSpec& s) { s.extraSamples = {EXTRASAMPLE_ASSOCALPHA}; }),
+         with(tiff(2, 2, 4, 8, PHOTOMETRIC_RGB, pattern(16)),
+              [](TiffFixture& s) { s.extraSamples = {EXTRASAMPLE_ASSOCALPHA}; }),
          4, false, true, pattern(16)},
         {"rgbx8",
-         with(spec(2, 2, 4, 8, PHOTOMETRIC_RGB, pattern(16)),
-              [](TiffSpec& s) { s.extraSamples = {EXTRASAMPLE_UNSPECIFIED}; }),
+         with(tiff(2, 2, 4, 8, PHOTOMETRIC_RGB, pattern(16)),
+              [](TiffFixture& s) { s.extraSamples = {EXTRASAMPLE_UNSPECIFIED}; }),
          4, false, false, pattern(16)},
         {"rgb8 planar",
-         with(spec(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)), [](TiffSpec& s) { s.planar = true; }),
+         with(tiff(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)),
+              [](TiffFixture& s) { s.planar = true; }),
          3, true, false, pattern(18)},
         {"rgba8 planar",
-         with(spec(3, 2, 4, 8, PHOTOMETRIC_RGB, pattern(24)),
-              [](TiffSpec& s) {
+         with(tiff(3, 2, 4, 8, PHOTOMETRIC_RGB, pattern(24)),
+              [](TiffFixture& s) {
                   s.planar = true;
                   s.extraSamples = {EXTRASAMPLE_UNASSALPHA};
               }),
          4, true, true, pattern(24)},
         {"rgb8 lzw",
-         with(spec(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)),
-              [](TiffSpec& s) { s.compression = COMPRESSION_LZW; }),
+         with(tiff(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)),
+              [](TiffFixture& s) { s.compression = COMPRESSION_LZW; }),
          3, false, false, pattern(27)},
         {"rgb8 deflate",
-         with(spec(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)),
-              [](TiffSpec& s) { s.compression = COMPRESSION_ADOBE_DEFLATE; }),
+         with(tiff(3, 3, 3, 8, PHOTOMETRIC_RGB, pattern(27)),
+              [](TiffFixture& s) { s.compression = COMPRESSION_ADOBE_DEFLATE; }),
          3, false, false, pattern(27)},
         {"rgb8 tiles with partial edges",
-         with(spec(20, 18, 3, 8, PHOTOMETRIC_RGB, rgb20x18), [](TiffSpec& s) { s.tileSize = 16; }),
+         with(tiff(20, 18, 3, 8, PHOTOMETRIC_RGB, rgb20x18),
+              [](TiffFixture& s) { s.tileSize = 16; }),
          3, false, false, rgb20x18},
         {"rgb8 planar tiles",
-         with(spec(20, 18, 3, 8, PHOTOMETRIC_RGB, rgb20x18),
-              [](TiffSpec& s) {
+         with(tiff(20, 18, 3, 8, PHOTOMETRIC_RGB, rgb20x18),
+              [](TiffFixture& s) {
                   s.tileSize = 16;
                   s.planar = true;
               }),
          3, true, false, rgb20x18},
-        {"grey8", spec(3, 2, 1, 8, PHOTOMETRIC_MINISBLACK, {0, 1, 127, 128, 254, 255}), 3, false,
+        {"grey8", tiff(3, 2, 1, 8, PHOTOMETRIC_MINISBLACK, {0, 1, 127, 128, 254, 255}), 3, false,
          false, greyAsRgb({0, 1, 127, 128, 254, 255})},
-        {"grey8 min-is-white", spec(3, 2, 1, 8, PHOTOMETRIC_MINISWHITE, {0, 1, 127, 128, 254, 255}),
+        {"grey8 min-is-white", tiff(3, 2, 1, 8, PHOTOMETRIC_MINISWHITE, {0, 1, 127, 128, 254, 255}),
          3, false, false, greyAsRgb({255, 254, 128, 127, 1, 0})},
-        {"grey1", spec(11, 1, 1, 1, PHOTOMETRIC_MINISBLACK, {0xb2, 0xe0}), 3, false, false,
+        {"grey1", tiff(11, 1, 1, 1, PHOTOMETRIC_MINISBLACK, {0xb2, 0xe0}), 3, false, false,
          greyAsRgb({255, 0, 255, 255, 0, 0, 255, 0, 255, 255, 255})},
-        {"grey1 min-is-white", spec(4, 1, 1, 1, PHOTOMETRIC_MINISWHITE, {0xa0}), 3, false, false,
+        {"grey1 min-is-white", tiff(4, 1, 1, 1, PHOTOMETRIC_MINISWHITE, {0xa0}), 3, false, false,
          greyAsRgb({0, 255, 0, 255})},
-        {"grey2", spec(4, 1, 1, 2, PHOTOMETRIC_MINISBLACK, {0x1b}), 3, false, false,
+        {"grey2", tiff(4, 1, 1, 2, PHOTOMETRIC_MINISBLACK, {0x1b}), 3, false, false,
          greyAsRgb({0, 85, 170, 255})},
-        {"grey4", spec(3, 1, 1, 4, PHOTOMETRIC_MINISBLACK, {0x0f, 0x80}), 3, false, false,
+        {"grey4", tiff(3, 1, 1, 4, PHOTOMETRIC_MINISBLACK, {0x0f, 0x80}), 3, false, false,
          greyAsRgb({0, 255, 136})},
         {"grey1 tiles",
-         with(spec(20, 18, 1, 1, PHOTOMETRIC_MINISBLACK, bilevelTiled),
-              [](TiffSpec& s) { s.tileSize = 16; }),
+         with(tiff(20, 18, 1, 1, PHOTOMETRIC_MINISBLACK, bilevelTiled),
+              [](TiffFixture& s) { s.tileSize = 16; }),
          3, false, false, greyAsRgb(bilevelExpected)},
         {"grey16 scaled by its largest sample",
-         spec(3, 1, 1, 16, PHOTOMETRIC_MINISBLACK, bytesOf<std::uint16_t>({0, 1000, 4000})), 3,
+         tiff(3, 1, 1, 16, PHOTOMETRIC_MINISBLACK, bytesOf<std::uint16_t>({0, 1000, 4000})), 3,
          false, false, greyAsRgb({0, 64, 255})},
         {"grey16 min-is-white",
-         spec(3, 1, 1, 16, PHOTOMETRIC_MINISWHITE, bytesOf<std::uint16_t>({65535, 64535, 61535})),
+         tiff(3, 1, 1, 16, PHOTOMETRIC_MINISWHITE, bytesOf<std::uint16_t>({65535, 64535, 61535})),
          3, false, false, greyAsRgb({0, 64, 255})},
         {"grey16 all zero",
-         spec(2, 1, 1, 16, PHOTOMETRIC_MINISBLACK, bytesOf<std::uint16_t>({0, 0})), 3, false, false,
+         tiff(2, 1, 1, 16, PHOTOMETRIC_MINISBLACK, bytesOf<std::uint16_t>({0, 0})), 3, false, false,
          greyAsRgb({0, 0})},
         {"grey16 tiles",
-         with(spec(20, 18, 1, 16, PHOTOMETRIC_MINISBLACK, grey16Tiled),
-              [](TiffSpec& s) { s.tileSize = 16; }),
+         with(tiff(20, 18, 1, 16, PHOTOMETRIC_MINISBLACK, grey16Tiled),
+              [](TiffFixture& s) { s.tileSize = 16; }),
          3, false, false, grey16TiledExpected},
         {"grey32",
-         spec(3, 1, 1, 32, PHOTOMETRIC_MINISBLACK,
+         tiff(3, 1, 1, 32, PHOTOMETRIC_MINISBLACK,
               bytesOf<std::uint32_t>({0, 0x80000000u, 0xffffffffu})),
          3, false, false, greyAsRgb({0, 128, 255})},
         {"grey float",
-         with(spec(5, 1, 1, 32, PHOTOMETRIC_MINISBLACK,
+         with(tiff(5, 1, 1, 32, PHOTOMETRIC_MINISBLACK,
                    bytesOf<float>(
                        {0.0f, 0.5f, 2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})),
-              [](TiffSpec& s) { s.sampleFormat = SAMPLEFORMAT_IEEEFP; }),
+              [](TiffFixture& s) { s.sampleFormat = SAMPLEFORMAT_IEEEFP; }),
          3, false, false, greyAsRgb({0, 64, 255, 0, 0})},
         {"rgb double",
-         with(spec(1, 1, 3, 64, PHOTOMETRIC_RGB, bytesOf<double>({0.25, 0.5, 1.0})),
-              [](TiffSpec& s) { s.sampleFormat = SAMPLEFORMAT_IEEEFP; }),
+         with(tiff(1, 1, 3, 64, PHOTOMETRIC_RGB, bytesOf<double>({0.25, 0.5, 1.0})),
+              [](TiffFixture& s) { s.sampleFormat = SAMPLEFORMAT_IEEEFP; }),
          3,
          false,
          false,
          {64, 128, 255}},
         {"rgb16 one factor for all channels",
-         spec(2, 1, 3, 16, PHOTOMETRIC_RGB,
+         tiff(2, 1, 3, 16, PHOTOMETRIC_RGB,
               bytesOf<std::uint16_t>({1000, 2000, 4000, 0, 4000, 3000})),
          3,
          false,
          false,
          {64, 128, 255, 0, 255, 191}},
         {"rgb16 big-endian",
-         with(spec(2, 1, 3, 16, PHOTOMETRIC_RGB,
+         with(tiff(2, 1, 3, 16, PHOTOMETRIC_RGB,
                    bytesOf<std::uint16_t>({1000, 2000, 4000, 0, 4000, 3000})),
-              [](TiffSpec& s) { s.bigEndian = true; }),
+              [](TiffFixture& s) { s.bigEndian = true; }),
          3,
          false,
          false,
          {64, 128, 255, 0, 255, 191}},
         {"rgba16 alpha not in the factor",
-         with(spec(2, 1, 4, 16, PHOTOMETRIC_RGB,
+         with(tiff(2, 1, 4, 16, PHOTOMETRIC_RGB,
                    bytesOf<std::uint16_t>({1000, 2000, 4000, 65535, 0, 0, 0, 32768})),
-              [](TiffSpec& s) { s.extraSamples = {EXTRASAMPLE_UNASSALPHA}; }),
+              [](TiffFixture& s) { s.extraSamples = {EXTRASAMPLE_UNASSALPHA}; }),
          4,
          false,
          true,
          {64, 128, 255, 255, 0, 0, 0, 128}},
         {"rgb16 planar",
-         with(spec(2, 1, 3, 16, PHOTOMETRIC_RGB,
+         with(tiff(2, 1, 3, 16, PHOTOMETRIC_RGB,
                    bytesOf<std::uint16_t>({1000, 0, 2000, 4000, 4000, 3000})),
-              [](TiffSpec& s) { s.planar = true; }),
+              [](TiffFixture& s) { s.planar = true; }),
          3,
          false,
          false,
          {64, 128, 255, 0, 255, 191}},
         {"grey with alpha",
-         with(spec(2, 1, 2, 8, PHOTOMETRIC_MINISBLACK, {10, 200, 20, 0}),
-              [](TiffSpec& s) { s.extraSamples = {EXTRASAMPLE_UNASSALPHA}; }),
+         with(tiff(2, 1, 2, 8, PHOTOMETRIC_MINISBLACK, {10, 200, 20, 0}),
+              [](TiffFixture& s) { s.extraSamples = {EXTRASAMPLE_UNASSALPHA}; }),
          4,
          false,
          true,
          {10, 10, 10, 200, 20, 20, 20, 0}},
         {"grey with alpha planar",
-         with(spec(2, 1, 2, 8, PHOTOMETRIC_MINISBLACK, {10, 20, 200, 0}),
-              [](TiffSpec& s) {
+         with(tiff(2, 1, 2, 8, PHOTOMETRIC_MINISBLACK, {10, 20, 200, 0}),
+              [](TiffFixture& s) {
                   s.extraSamples = {EXTRASAMPLE_UNASSALPHA};
                   s.planar = true;
               }),
@@ -248,8 +250,8 @@ std::vector<LayoutCase> layoutCases()
          true,
          {10, 10, 10, 200, 20, 20, 20, 0}},
         {"rgb with five samples, alpha last",
-         with(spec(1, 1, 5, 8, PHOTOMETRIC_RGB, {1, 2, 3, 4, 5}),
-              [](TiffSpec& s) {
+         with(tiff(1, 1, 5, 8, PHOTOMETRIC_RGB, {1, 2, 3, 4, 5}),
+              [](TiffFixture& s) {
                   s.extraSamples = {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNASSALPHA};
               }),
          4,
@@ -257,28 +259,28 @@ std::vector<LayoutCase> layoutCases()
          true,
          {1, 2, 3, 5}},
         {"palette8 with 16-bit colours",
-         with(spec(3, 1, 1, 8, PHOTOMETRIC_PALETTE, {0, 1, 255}),
-              [&](TiffSpec& s) { s.colormap = colormap8; }),
+         with(tiff(3, 1, 1, 8, PHOTOMETRIC_PALETTE, {0, 1, 255}),
+              [&](TiffFixture& s) { s.colormap = colormap8; }),
          3,
          false,
          false,
          {0, 255, 0, 1, 254, 255, 255, 0, 0}},
         {"palette4 with 8-bit colours",
-         with(spec(2, 1, 1, 4, PHOTOMETRIC_PALETTE, {0x1f}),
-              [&](TiffSpec& s) { s.colormap = colormap4; }),
+         with(tiff(2, 1, 1, 4, PHOTOMETRIC_PALETTE, {0x1f}),
+              [&](TiffFixture& s) { s.colormap = colormap4; }),
          3,
          false,
          false,
          {16, 1, 254, 240, 15, 240}},
         {"cmyk8",
-         spec(2, 1, 4, 8, PHOTOMETRIC_SEPARATED, {255, 0, 0, 0, 0, 0, 0, 255}),
+         tiff(2, 1, 4, 8, PHOTOMETRIC_SEPARATED, {255, 0, 0, 0, 0, 0, 0, 255}),
          3,
          false,
          false,
          {0, 255, 255, 0, 0, 0}},
         {"cmyk8 planar",
-         with(spec(2, 1, 4, 8, PHOTOMETRIC_SEPARATED, {255, 0, 0, 0, 0, 0, 0, 255}),
-              [](TiffSpec& s) { s.planar = true; }),
+         with(tiff(2, 1, 4, 8, PHOTOMETRIC_SEPARATED, {255, 0, 0, 0, 0, 0, 0, 255}),
+              [](TiffFixture& s) { s.planar = true; }),
          3,
          false,
          false,
@@ -293,13 +295,13 @@ class TiffLayoutTest : public testing::TestWithParam<LayoutCase>
 TEST_P(TiffLayoutTest, ReadsPixels)
 {
     const LayoutCase& c = GetParam();
-    const QByteArray file = test::writeTiff(c.spec);
+    const QByteArray file = test::writeTiff(c.file);
     ASSERT_FALSE(file.isEmpty());
     const ReadResult result = readTiffData(file);
     ASSERT_TRUE(result.image) << result.error.toStdString();
     const Bitmap& b = result.image->bitmap();
-    EXPECT_EQ(b.pixelsWide(), static_cast<int>(c.spec.width));
-    EXPECT_EQ(b.pixelsHigh(), static_cast<int>(c.spec.height));
+    EXPECT_EQ(b.pixelsWide(), static_cast<int>(c.file.width));
+    EXPECT_EQ(b.pixelsHigh(), static_cast<int>(c.file.height));
     EXPECT_EQ(b.samplesPerPixel(), c.samplesPerPixel);
     EXPECT_EQ(b.isPlanar(), c.planar);
     EXPECT_EQ(b.hasAlpha(), c.hasAlpha);
@@ -315,7 +317,7 @@ TEST(TiffReaderTest, ReadsJpegCompressedYCbCrThroughRgb)
     Bytes rgb;
     for (int i = 0; i < 16 * 16; ++i)
         rgb.insert(rgb.end(), {200, 100, 50});
-    TiffSpec s = spec(16, 16, 3, 8, PHOTOMETRIC_YCBCR, rgb);
+    TiffFixture s = tiff(16, 16, 3, 8, PHOTOMETRIC_YCBCR, rgb);
     s.compression = COMPRESSION_JPEG;
     s.rowsPerStrip = 16;
     const ReadResult result = readTiffData(test::writeTiff(s));
@@ -328,7 +330,7 @@ TEST(TiffReaderTest, ReadsJpegCompressedYCbCrThroughRgb)
 
 TEST(TiffReaderTest, ReadsTheFirstPageOfSeveral)
 {
-    const QByteArray file = test::writeTiff(spec(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)), true);
+    const QByteArray file = test::writeTiff(tiff(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)), true);
     const ReadResult result = readTiffData(file);
     ASSERT_TRUE(result.image) << result.error.toStdString();
     EXPECT_EQ(result.image->pixelsWide(), 3);
@@ -356,7 +358,7 @@ class TiffResolutionTest : public testing::TestWithParam<ResolutionCase>
 TEST_P(TiffResolutionTest, SizeInPointsCarriesTheResolution)
 {
     const ResolutionCase& c = GetParam();
-    TiffSpec s = spec(20, 10, 3, 8, PHOTOMETRIC_RGB, pattern(600));
+    TiffFixture s = tiff(20, 10, 3, 8, PHOTOMETRIC_RGB, pattern(600));
     s.xResolution = c.x;
     s.yResolution = c.y;
     s.resolutionUnit = c.unit;
@@ -410,11 +412,11 @@ TEST_P(TiffRefusalTest, ComesBackAsAnError)
 
 std::vector<RefusalCase> refusalCases()
 {
-    const QByteArray small = test::writeTiff(spec(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)));
+    const QByteArray small = test::writeTiff(tiff(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)));
     // The directory is written last: cutting the file loses it.
     const QByteArray noDirectory = small.left(small.size() - 20);
-    TiffSpec sevenBits = spec(8, 1, 3, 7, PHOTOMETRIC_RGB, pattern(21));
-    TiffSpec signedSamples = spec(2, 1, 1, 16, PHOTOMETRIC_MINISBLACK, pattern(4));
+    TiffFixture sevenBits = tiff(8, 1, 3, 7, PHOTOMETRIC_RGB, pattern(21));
+    TiffFixture signedSamples = tiff(2, 1, 1, 16, PHOTOMETRIC_MINISBLACK, pattern(4));
     signedSamples.sampleFormat = SAMPLEFORMAT_INT;
     return {
         {"empty", QByteArray(), {}, "cannot be read as a TIFF"},
@@ -434,7 +436,7 @@ TEST(TiffReaderTest, FileAndMemoryFormsAgree)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.tif"));
-    const QByteArray bytes = test::writeTiff(spec(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)));
+    const QByteArray bytes = test::writeTiff(tiff(3, 2, 3, 8, PHOTOMETRIC_RGB, pattern(18)));
     ASSERT_TRUE(test::writeFile(path, bytes));
     const ReadResult fromFile = readTiffFile(path);
     const ReadResult fromMemory = readTiffData(bytes);
