@@ -1,5 +1,7 @@
 #include "image/pict_reader.h"
 
+#include "image/read_budget.h"
+
 #include "app/localization.h"
 
 #include <QFile>
@@ -7,12 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <optional>
-#include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -79,25 +78,6 @@ QString messageFor(const Failure& f)
             .arg(f.second);
     }
     return {};
-}
-
-// What the machine can still hand out; 0 when it cannot be told.
-std::int64_t availableMemoryBytes()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::int64_t kilobytes = 0;
-    std::string rest;
-    while (meminfo >> key >> kilobytes) {
-        std::getline(meminfo, rest);
-        if (key == "MemAvailable:")
-            return kilobytes * 1024;
-    }
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        return std::int64_t{pages} * pageSize;
-    return 0;
 }
 
 struct PictureStart

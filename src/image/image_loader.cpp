@@ -1,0 +1,56 @@
+#include "image/image_loader.h"
+
+#include "image/pict_reader.h"
+
+#include "app/localization.h"
+#include "image/file_signature.h"
+#include "image/qt_image_reader.h"
+#include "image/tiff_reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace nimbra {
+
+namespace {
+
+ReadResult failed(QString error)
+{
+    return ReadResult{std::nullopt, std::move(error)};
+}
+
+} // namespace
+
+ReadResult readImageFile(const QString& path, const ReadLimits& limits)
+{
+    if (path.isEmpty())
+        return failed(localized("No file was given."));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failed(localized("The file does not exist."));
+    if (info.isDir())
+        return failed(localized("The path names a folder, not a file."));
+    // Devices and pipes could block or never end.
+    if (!info.isFile())
+        return failed(localized("The path does not name a regular file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(localized("The file cannot be opened: %1").arg(file.errorString()));
+    const QByteArray leading = file.read(fileSignatureBytes);
+    if (leading.isEmpty())
+        return failed(file.size() == 0
+                          ? localized("The file is empty.")
+                          : localized("The file cannot be read: %1").arg(file.errorString()));
+    file.close();
+
+    switch (fileSignature(leading)) {
+    case FileSignature::Tiff:
+        return readTiffFile(path, limits);
+    case FileSignature::Pict:
+        return readPictFile(path, limits);
+    default:
+        return readQtImageFile(path, limits);
+    }
+}
+
+} // namespace nimbra
