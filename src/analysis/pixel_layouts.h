@@ -5,7 +5,9 @@
 // through that key. Black pixels are skipped sixteen at a time, since background often covers most
 // of a fluorescence image.
 
-#include "sampler.h"
+#include "analysis/channel_pair.h"
+#include "analysis/sampler.h"
+#include "image/bitmap.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +18,8 @@ constexpr int blockPixels = 16;
 
 inline std::uint32_t binKey(unsigned x, unsigned y, unsigned third)
 {
-    return (third != 0 ? 0x10000u : 0u) | (y << 8) | x;
+    // (third + 255) has bit 8 set exactly when third is not 0.
+    return (((third + 255u) & 0x100u) << 8) | (y << 8) | x;
 }
 
 inline std::uint64_t load64(const std::uint8_t* p)
@@ -44,17 +47,16 @@ template <int Stride, int X, int Y, int T> struct MeshedLayout
     // Whether the sixteen pixels from p are black; alpha does not count.
     static bool blackBlock(const std::uint8_t* p)
     {
-        std::uint64_t any = 0;
         if constexpr (Stride == 3) {
-            for (int i = 0; i < 6; ++i)
-                any |= load64(p + 8 * i);
+            return (load64(p) | load64(p + 8) | load64(p + 16) | load64(p + 24) | load64(p + 32) |
+                    load64(p + 40)) == 0;
         } else {
-            for (int i = 0; i < 8; ++i)
-                any |= load64(p + 8 * i);
-            any &= 0x00FFFFFF00FFFFFFull;
+            return ((load64(p) | load64(p + 8) | load64(p + 16) | load64(p + 24) | load64(p + 32) |
+                     load64(p + 40) | load64(p + 48) | load64(p + 56)) &
+                    0x00FFFFFF00FFFFFFull) == 0;
         }
-        return any == 0;
     }
+    std::uint8_t* offsetBy(std::uint8_t* p, int n) const { return p + n * stride(); }
     void paint(std::uint8_t* p, RevealColour c) const
     {
         p[0] = c.red;
@@ -118,6 +120,10 @@ template <int X, int Y, int T> struct PlanarLayout
         for (; i < count; ++i, ++index)
             onPixel(index, binKey(s[X][index], s[Y][index], s[T][index]));
     }
+    static std::int64_t offsetBy(std::int64_t index, int n)
+    {
+        return index + n;
+    }
     void paint(std::int64_t index, RevealColour c) const
     {
         planes[0][index] = c.red;
@@ -125,5 +131,60 @@ template <int X, int Y, int T> struct PlanarLayout
         planes[2][index] = c.blue;
     }
 };
+
+// Whether the passes can read the bitmap: meshed with three or more 8-bit samples per pixel, or
+// planar with three or more planes.
+inline bool readableLayout(const Bitmap& bitmap)
+{
+    if (bitmap.bitmapData() == nullptr)
+        return false;
+    if (bitmap.isPlanar())
+        return bitmap.numberOfPlanes() >= 3;
+    return bitmap.samplesPerPixel() >= 3 && bitmap.bitsPerPixel() == 8 * bitmap.samplesPerPixel();
+}
+
+template <int X, int Y, int T, class F>
+void withLayoutOf(std::uint8_t* data, const Bitmap& bitmap, F&& f)
+{
+    if (bitmap.isPlanar()) {
+        PlanarLayout<X, Y, T> layout;
+        for (int p = 0; p < 3; ++p)
+            layout.planes[p] = data + p * bitmap.bytesPerPlane();
+        layout.bytesPerRow = bitmap.bytesPerRow();
+        f(layout);
+    } else if (bitmap.samplesPerPixel() == 3) {
+        f(MeshedLayout<3, X, Y, T>{data, bitmap.bytesPerRow()});
+    } else if (bitmap.samplesPerPixel() == 4) {
+        f(MeshedLayout<4, X, Y, T>{data, bitmap.bytesPerRow()});
+    } else {
+        f(MeshedLayout<0, X, Y, T>{data, bitmap.bytesPerRow(), bitmap.samplesPerPixel()});
+    }
+}
+
+// Calls f(layout) with the layout of a readable bitmap whose bytes start at data, specialised
+// for the pair.
+template <class F> void withLayout(std::uint8_t* data, const Bitmap& bitmap, int rgbCombo, F&& f)
+{
+    switch (normalizedRgbCombo(rgbCombo)) {
+    case 0:
+        withLayoutOf<greenChannel, redChannel, blueChannel>(data, bitmap, f);
+        break;
+    case 1:
+        withLayoutOf<blueChannel, redChannel, greenChannel>(data, bitmap, f);
+        break;
+    case 2:
+        withLayoutOf<redChannel, greenChannel, blueChannel>(data, bitmap, f);
+        break;
+    case 3:
+        withLayoutOf<blueChannel, greenChannel, redChannel>(data, bitmap, f);
+        break;
+    case 4:
+        withLayoutOf<redChannel, blueChannel, greenChannel>(data, bitmap, f);
+        break;
+    default:
+        withLayoutOf<greenChannel, blueChannel, redChannel>(data, bitmap, f);
+        break;
+    }
+}
 
 } // namespace nimbra::detail

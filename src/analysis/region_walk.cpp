@@ -81,6 +81,8 @@ RegionWalk planRegionWalk(const Rect& region, float imageHeight, int pixelsWide,
     }
     if (walk.rows.empty())
         walk.columnRuns.clear();
+    // The loop starts at the bottom row; memory is read fastest from the top.
+    std::reverse(walk.rows.begin(), walk.rows.end());
     return walk;
 }
 

@@ -22,7 +22,7 @@ struct ColumnRun
 // counts a pixel as often as the loops sample it. Points outside the bitmap are left out.
 struct RegionWalk
 {
-    std::vector<std::int64_t> rows; // top-first bitmap rows, in the order the loop reaches them
+    std::vector<std::int64_t> rows; // bitmap rows, ascending (top row first)
     std::vector<ColumnRun> columnRuns;
 
     std::int64_t pixelsPerRow() const;

@@ -76,40 +76,6 @@ void countRows(const Layout& layout, const RegionWalk& walk, const PassTuning& t
     });
 }
 
-template <int X, int Y, int T>
-void countPair(const Bitmap& bitmap, const RegionWalk& walk, const PassTuning& tuning,
-               int threadCount, std::vector<WorkerCounts>& workers)
-{
-    // The pass only reads; the layouts hold writable pointers because the reflection shares them.
-    auto* data = const_cast<std::uint8_t*>(bitmap.bitmapData());
-    if (bitmap.isPlanar()) {
-        detail::PlanarLayout<X, Y, T> layout;
-        for (int p = 0; p < 3; ++p)
-            layout.planes[p] = data + p * bitmap.bytesPerPlane();
-        layout.bytesPerRow = bitmap.bytesPerRow();
-        countRows(layout, walk, tuning, threadCount, workers);
-    } else if (bitmap.samplesPerPixel() == 3) {
-        countRows(detail::MeshedLayout<3, X, Y, T>{data, bitmap.bytesPerRow()}, walk, tuning,
-                  threadCount, workers);
-    } else if (bitmap.samplesPerPixel() == 4) {
-        countRows(detail::MeshedLayout<4, X, Y, T>{data, bitmap.bytesPerRow()}, walk, tuning,
-                  threadCount, workers);
-    } else {
-        countRows(
-            detail::MeshedLayout<0, X, Y, T>{data, bitmap.bytesPerRow(), bitmap.samplesPerPixel()},
-            walk, tuning, threadCount, workers);
-    }
-}
-
-bool readableLayout(const Bitmap& bitmap)
-{
-    if (bitmap.bitmapData() == nullptr)
-        return false;
-    if (bitmap.isPlanar())
-        return bitmap.numberOfPlanes() >= 3;
-    return bitmap.samplesPerPixel() >= 3 && bitmap.bitsPerPixel() == 8 * bitmap.samplesPerPixel();
-}
-
 } // namespace
 
 std::optional<Bitmap> createScatterGramBitmap()
@@ -121,7 +87,7 @@ JointHistogram accumulateJointHistogram(const Bitmap& bitmap, const ImageGeometr
                                         const Rect& region, int rgbCombo, const PassTuning& tuning)
 {
     JointHistogram histogram(rgbCombo);
-    if (!readableLayout(bitmap))
+    if (!detail::readableLayout(bitmap))
         return histogram;
     const RegionWalk walk =
         planRegionWalk(region, geometry.imageHeight, bitmap.pixelsWide(), bitmap.pixelsHigh());
@@ -135,32 +101,11 @@ JointHistogram accumulateJointHistogram(const Bitmap& bitmap, const ImageGeometr
          static_cast<std::int64_t>(walk.rows.size())}));
 
     std::vector<WorkerCounts> workers;
-    switch (histogram.rgbCombo()) {
-    case 0:
-        countPair<greenChannel, redChannel, blueChannel>(bitmap, walk, tuning, threadCount,
-                                                         workers);
-        break;
-    case 1:
-        countPair<blueChannel, redChannel, greenChannel>(bitmap, walk, tuning, threadCount,
-                                                         workers);
-        break;
-    case 2:
-        countPair<redChannel, greenChannel, blueChannel>(bitmap, walk, tuning, threadCount,
-                                                         workers);
-        break;
-    case 3:
-        countPair<blueChannel, greenChannel, redChannel>(bitmap, walk, tuning, threadCount,
-                                                         workers);
-        break;
-    case 4:
-        countPair<redChannel, blueChannel, greenChannel>(bitmap, walk, tuning, threadCount,
-                                                         workers);
-        break;
-    default:
-        countPair<greenChannel, blueChannel, redChannel>(bitmap, walk, tuning, threadCount,
-                                                         workers);
-        break;
-    }
+    // The pass only reads; the layouts hold writable pointers because the reflection shares them.
+    auto* data = const_cast<std::uint8_t*>(bitmap.bitmapData());
+    detail::withLayout(data, bitmap, rgbCombo, [&](const auto& layout) {
+        countRows(layout, walk, tuning, threadCount, workers);
+    });
 
     // Merge slices of the bins in parallel; each slice adds up every worker's counts.
     std::int64_t* out = histogram.data();
