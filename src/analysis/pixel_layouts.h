@@ -63,6 +63,7 @@ template <int Stride, int X, int Y, int T> struct MeshedLayout
         p[1] = c.green;
         p[2] = c.blue;
     }
+
     // Walks count pixels of one row from column first: onPixel(pointer, key) for each pixel,
     // onBlack(pointer) for each run of sixteen black ones (pointer to the first).
     template <class OnPixel, class OnBlack>

@@ -1,6 +1,7 @@
 #include "analysis/reflection.h"
 
 #include "analysis/channel_pair.h"
+#include "analysis/memory_hints.h"
 #include "analysis/parallel.h"
 #include "analysis/pixel_layouts.h"
 #include "analysis/region_walk.h"
@@ -119,6 +120,7 @@ std::optional<Bitmap> reflectWhitePixels(const Bitmap& displayedBitmap,
 
     // The copy is made by the painting threads, a band of rows at a time, so that its pages are
     // first touched in parallel and each band is painted while it is still in the cache.
+    adviseHugePages(copy->bitmapData(), copy->byteCount());
     const RegionWalk walk = walkOf(*copy, geometry, region);
     const int threads = threadsFor(threadCount, std::int64_t{layout.pixelsWide} * layout.pixelsHigh,
                                    layout.pixelsHigh);

@@ -32,7 +32,7 @@ void PrintTo(const ReflectionCase& c, std::ostream* os)
 std::vector<ReflectionCase> reflectionCases()
 {
     std::vector<ReflectionCase> cases;
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar}) {
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4}) {
         for (int pair : {-1, 0, 1, 2, 3, 4, 5, 6})
             for (MaskKind mask : {MaskKind::none, MaskKind::random, MaskKind::disc,
                                   MaskKind::origin, MaskKind::nothing})
@@ -80,14 +80,14 @@ INSTANTIATE_TEST_SUITE_P(RandomImages, ReflectionAgainstReference,
 
 TEST(Reflection, OriginBinPaintsThePixelsBlackInBothChannels)
 {
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar}) {
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4}) {
         SCOPED_TRACE(test::layoutName(layout));
         // 40 pixels wide, so the black pixels form whole runs of sixteen and a remainder.
         Bitmap bitmap = test::makeBitmap(40, 2, layout);
         for (int x = 0; x < 40; ++x)
             test::setPixel(bitmap, x, 1, 10, 20, 0);
         test::setPixel(bitmap, 7, 0, 0, 0, 90); // blue: black in both channels of pair 0
-        if (layout == Layout::meshed4)
+        if (test::hasAlpha(layout))
             for (int x = 0; x < 40; ++x)
                 for (int row = 0; row < 2; ++row)
                     test::sampleAt(bitmap, x, row, 3) = static_cast<std::uint8_t>(x + 100);
@@ -106,7 +106,7 @@ TEST(Reflection, OriginBinPaintsThePixelsBlackInBothChannels)
                 EXPECT_EQ(test::sampleAt(out, x, 1, c), 255);
             EXPECT_EQ(test::sampleAt(out, x, 0, 0), 10);
             EXPECT_EQ(test::sampleAt(out, x, 0, 1), 20);
-            if (layout == Layout::meshed4) {
+            if (test::hasAlpha(layout)) {
                 EXPECT_EQ(test::sampleAt(out, x, 0, 3), x + 100);
                 EXPECT_EQ(test::sampleAt(out, x, 1, 3), x + 100);
             }

@@ -32,7 +32,7 @@ void PrintTo(const RegionCase& c, std::ostream* os)
 std::vector<RegionCase> regionCases()
 {
     std::vector<RegionCase> cases;
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar})
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4})
         for (int pair : {-1, 0, 1, 2, 3, 4, 5, 6})
             for (MaskKind mask :
                  {MaskKind::none, MaskKind::random, MaskKind::rectangle, MaskKind::disc,

@@ -17,7 +17,7 @@ Bitmap numbered(int width, int height, Layout layout)
             test::sampleAt(bitmap, x, row, 0) = static_cast<std::uint8_t>(x);
             test::sampleAt(bitmap, x, row, 1) = static_cast<std::uint8_t>(row);
             test::sampleAt(bitmap, x, row, 2) = 7;
-            if (layout == Layout::meshed4)
+            if (test::hasAlpha(layout))
                 test::sampleAt(bitmap, x, row, 3) = 99;
         }
     }
@@ -37,7 +37,7 @@ TEST(Sampler, FlipsRowsAndTruncatesEachCoordinate)
         {{10, 0}, 10, 239}, {{10, 239}, 10, 0},     {{10.9f, 0.9f}, 10, 239},
         {{0, 0}, 0, 239},   {{199, 120}, 199, 119}, {{3.5f, 238.99f}, 3, 1},
     };
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar}) {
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4}) {
         Bitmap bitmap = numbered(200, 240, layout);
         const ImageGeometry geometry = test::geometryOf(bitmap);
         const BitmapPlanes planes = bitmap.getBitmapDataPlanes();
@@ -64,7 +64,7 @@ TEST(Sampler, FlipsByTheImageHeightOf480)
 
 TEST(Sampler, PaintsTheRevealColourAndKeepsAlpha)
 {
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar}) {
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4}) {
         SCOPED_TRACE(test::layoutName(layout));
         Bitmap bitmap = numbered(5, 4, layout);
         const ImageGeometry geometry = test::geometryOf(bitmap);
@@ -73,7 +73,7 @@ TEST(Sampler, PaintsTheRevealColourAndKeepsAlpha)
         EXPECT_EQ(getPixelColorValues(geometry, planes, {2, 3}), 0xFFFFFFu);
         EXPECT_EQ(getPixelColorValues(geometry, planes, {1, 3}), (1u << 16) + 7);
         EXPECT_EQ(getPixelColorValues(geometry, planes, {2, 2}), (2u << 16) + (1u << 8) + 7);
-        if (layout == Layout::meshed4) {
+        if (test::hasAlpha(layout)) {
             EXPECT_EQ(test::sampleAt(bitmap, 2, 0, 3), 99);
         }
         colorThePixelWhite(geometry, planes, {0, 0}, RevealColour{1, 2, 3});

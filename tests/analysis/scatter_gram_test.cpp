@@ -33,7 +33,7 @@ void PrintTo(const EngineCase& c, std::ostream* os)
 std::vector<EngineCase> engineCases()
 {
     std::vector<EngineCase> cases;
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar}) {
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4}) {
         for (int pair : {-1, 0, 1, 2, 3, 4, 5, 6}) {
             cases.push_back({layout, pair, 1, 37, 23, {}});
             cases.push_back({layout, pair, 4, 101, 67, {}});
@@ -160,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScatterGramPass, AllBlackImageCountsOnlyTheTotal)
 {
-    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar}) {
+    for (Layout layout : {Layout::meshed3, Layout::meshed4, Layout::planar, Layout::planar4}) {
         SCOPED_TRACE(test::layoutName(layout));
         Bitmap bitmap = test::makeBitmap(97, 41, layout);
-        if (layout == Layout::meshed4)
+        if (test::hasAlpha(layout))
             for (int row = 0; row < 41; ++row)
                 for (int x = 0; x < 97; ++x)
                     test::sampleAt(bitmap, x, row, 3) = 255; // opaque black

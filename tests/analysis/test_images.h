@@ -10,7 +10,12 @@
 
 namespace nimbra::test {
 
-enum class Layout { meshed3, meshed4, planar };
+enum class Layout { meshed3, meshed4, planar, planar4 };
+
+inline bool hasAlpha(Layout layout)
+{
+    return layout == Layout::meshed4 || layout == Layout::planar4;
+}
 
 inline const char* layoutName(Layout layout)
 {
@@ -21,14 +26,16 @@ inline const char* layoutName(Layout layout)
         return "meshed RGBA";
     case Layout::planar:
         return "planar RGB";
+    case Layout::planar4:
+        return "planar RGBA";
     }
     return "?";
 }
 
 inline Bitmap makeBitmap(int width, int height, Layout layout)
 {
-    return *Bitmap::create(width, height, layout == Layout::meshed4 ? 4 : 3,
-                           layout == Layout::meshed4, layout == Layout::planar);
+    return *Bitmap::create(width, height, hasAlpha(layout) ? 4 : 3, hasAlpha(layout),
+                           layout == Layout::planar || layout == Layout::planar4);
 }
 
 inline ImageGeometry geometryOf(const Bitmap& bitmap)
@@ -81,7 +88,7 @@ inline Bitmap randomBitmap(int width, int height, Layout layout, std::uint32_t s
                     v = uniform(0, 3) == 0 ? 255 : uniform(1, 255);
                 sampleAt(bitmap, x, row, c) = static_cast<std::uint8_t>(v);
             }
-            if (layout == Layout::meshed4)
+            if (hasAlpha(layout))
                 sampleAt(bitmap, x, row, 3) = static_cast<std::uint8_t>(uniform(0, 255));
             if (blackLeft > 0)
                 --blackLeft;
