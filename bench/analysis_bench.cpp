@@ -1,6 +1,7 @@
 // The analysis passes against plain reads of the same bytes, on a 24-megapixel RGB image of
-// random pixels and on a fluorescence-like one whose background (70 % of it) is black. At the end
-// the ratios of each pass to its baseline are printed.
+// random pixels and on a fluorescence-like one whose background (70 % of it) is black; the
+// reflection (with and without making its copy) against the pass; a region recount on 1 and 100
+// megapixels. At the end the ratios are printed. Run with a small --benchmark_min_time (0.3).
 #include "analysis/parallel.h"
 #include "analysis/reflection.h"
 #include "analysis/region_analysis.h"
@@ -158,6 +159,23 @@ void registerAll()
                 })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(
+                ("ReflectInPlace" + suffix).c_str(),
+                [name, threads](benchmark::State& state) {
+                    const Bitmap& b = image(name);
+                    const RegionSelection selection = RegionSelection::fromMask(discMask());
+                    std::optional<Bitmap> target = b.copy();
+                    for (auto _ : state) {
+                        state.PauseTiming();
+                        std::memcpy(target->bitmapData(), b.bitmapData(), b.byteCount());
+                        state.ResumeTiming();
+                        colorReflectedPixels(*target, geometryOf(b), wholeImage(b), 0, selection,
+                                             {}, threads);
+                        benchmark::DoNotOptimize(target->bitmapData());
+                    }
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     for (const int megapixels : {1, 100}) {
@@ -203,6 +221,7 @@ public:
                 const std::string suffix = "/" + name + "/threads:" + threads + "/real_time";
                 ratio("Pass" + suffix, "Read" + suffix);
                 ratio("Reflect" + suffix, "Pass" + suffix);
+                ratio("ReflectInPlace" + suffix, "Pass" + suffix);
             }
         ratio("RegionRecount/100MP", "RegionRecount/1MP");
     }

@@ -30,108 +30,123 @@ inline std::uint64_t load64(const std::uint8_t* p)
 }
 
 // Meshed pixels of Stride bytes (3, 4, or 0 for a stride known only at run time), samples red,
-// green, blue at offsets 0, 1, 2. X, Y and T are the channels of the pair.
+// green, blue at offsets 0, 1, 2. X, Y and T are the channels of the pair. A cursor is a pointer
+// to a pixel.
 template <int Stride, int X, int Y, int T> struct MeshedLayout
 {
+    using Cursor = std::uint8_t*;
+    static constexpr bool skipsBlack = Stride == 3 || Stride == 4;
+
     std::uint8_t* base = nullptr;
     std::int64_t bytesPerRow = 0;
     std::int64_t runtimeStride = Stride;
 
     std::int64_t stride() const { return Stride != 0 ? Stride : runtimeStride; }
-    std::uint8_t* pixel(std::int64_t row, std::int64_t column) const
+    Cursor at(std::int64_t row, std::int64_t column) const
     {
         return base + row * bytesPerRow + column * stride();
     }
-    std::uint32_t key(const std::uint8_t* p) const { return binKey(p[X], p[Y], p[T]); }
-    static constexpr bool skipsBlack = Stride == 3 || Stride == 4;
-    // Whether the sixteen pixels from p are black; alpha does not count.
-    static bool blackBlock(const std::uint8_t* p)
+    Cursor next(Cursor c, std::int64_t n) const { return c + n * stride(); }
+    std::uint32_t key(Cursor c) const { return binKey(c[X], c[Y], c[T]); }
+    // Whether the sixteen pixels from c are black; alpha does not count.
+    static bool blackBlock(Cursor c)
     {
         if constexpr (Stride == 3) {
-            return (load64(p) | load64(p + 8) | load64(p + 16) | load64(p + 24) | load64(p + 32) |
-                    load64(p + 40)) == 0;
+            return (load64(c) | load64(c + 8) | load64(c + 16) | load64(c + 24) | load64(c + 32) |
+                    load64(c + 40)) == 0;
         } else {
-            return ((load64(p) | load64(p + 8) | load64(p + 16) | load64(p + 24) | load64(p + 32) |
-                     load64(p + 40) | load64(p + 48) | load64(p + 56)) &
+            return ((load64(c) | load64(c + 8) | load64(c + 16) | load64(c + 24) | load64(c + 32) |
+                     load64(c + 40) | load64(c + 48) | load64(c + 56)) &
                     0x00FFFFFF00FFFFFFull) == 0;
         }
     }
-    std::uint8_t* offsetBy(std::uint8_t* p, int n) const { return p + n * stride(); }
-    void paint(std::uint8_t* p, RevealColour c) const
+    static void paint(Cursor c, RevealColour colour)
     {
-        p[0] = c.red;
-        p[1] = c.green;
-        p[2] = c.blue;
-    }
-
-    // Walks count pixels of one row from column first: onPixel(pointer, key) for each pixel,
-    // onBlack(pointer) for each run of sixteen black ones (pointer to the first).
-    template <class OnPixel, class OnBlack>
-    void walk(std::int64_t row, std::int64_t first, std::int64_t count, OnPixel&& onPixel,
-              OnBlack&& onBlack) const
-    {
-        std::uint8_t* p = pixel(row, first);
-        const std::int64_t step = stride();
-        std::int64_t i = 0;
-        if constexpr (skipsBlack) {
-            for (; i + blockPixels <= count; i += blockPixels, p += blockPixels * Stride) {
-                if (blackBlock(p)) {
-                    onBlack(p);
-                    continue;
-                }
-#pragma GCC unroll 16
-                for (int j = 0; j < blockPixels; ++j)
-                    onPixel(p + j * Stride, key(p + j * Stride));
-            }
-        }
-        for (; i < count; ++i, p += step)
-            onPixel(p, key(p));
+        c[0] = colour.red;
+        c[1] = colour.green;
+        c[2] = colour.blue;
     }
 };
 
-// Planar pixels: sample k at the same index of plane k.
+// Planar pixels: sample k at the same index of plane k. A cursor is that index.
 template <int X, int Y, int T> struct PlanarLayout
 {
+    using Cursor = std::int64_t;
+    static constexpr bool skipsBlack = true;
+
     std::uint8_t* planes[3] = {};
     std::int64_t bytesPerRow = 0;
 
-    static constexpr bool skipsBlack = true;
-    template <class OnPixel, class OnBlack>
-    void walk(std::int64_t row, std::int64_t first, std::int64_t count, OnPixel&& onPixel,
-              OnBlack&& onBlack) const
+    Cursor at(std::int64_t row, std::int64_t column) const { return row * bytesPerRow + column; }
+    static Cursor next(Cursor c, std::int64_t n) { return c + n; }
+    std::uint32_t key(Cursor c) const { return binKey(planes[X][c], planes[Y][c], planes[T][c]); }
+    bool blackBlock(Cursor c) const
     {
-        std::int64_t index = row * bytesPerRow + first;
-        const std::uint8_t* r = planes[0];
-        const std::uint8_t* g = planes[1];
-        const std::uint8_t* b = planes[2];
-        const std::uint8_t* s[3] = {r, g, b};
-        std::int64_t i = 0;
-        for (; i + blockPixels <= count; i += blockPixels, index += blockPixels) {
-            const std::uint64_t any = load64(r + index) | load64(r + index + 8) |
-                                      load64(g + index) | load64(g + index + 8) |
-                                      load64(b + index) | load64(b + index + 8);
-            if (any == 0) {
-                onBlack(index);
+        return (load64(planes[0] + c) | load64(planes[0] + c + 8) | load64(planes[1] + c) |
+                load64(planes[1] + c + 8) | load64(planes[2] + c) | load64(planes[2] + c + 8)) == 0;
+    }
+    void paint(Cursor c, RevealColour colour) const
+    {
+        planes[0][c] = colour.red;
+        planes[1][c] = colour.green;
+        planes[2][c] = colour.blue;
+    }
+};
+
+// Walks count pixels of one row from column first: onKey(key) for each pixel, except that each
+// run of sixteen black pixels gives one onBlackBlock().
+template <class Layout, class OnKey, class OnBlackBlock>
+void countKeys(const Layout& layout, std::int64_t row, std::int64_t first, std::int64_t count,
+               OnKey&& onKey, OnBlackBlock&& onBlackBlock)
+{
+    typename Layout::Cursor c = layout.at(row, first);
+    std::int64_t i = 0;
+    if constexpr (Layout::skipsBlack) {
+        for (; i + blockPixels <= count; i += blockPixels, c = layout.next(c, blockPixels)) {
+            if (layout.blackBlock(c)) {
+                onBlackBlock();
                 continue;
             }
 #pragma GCC unroll 16
             for (int j = 0; j < blockPixels; ++j)
-                onPixel(index + j, binKey(s[X][index + j], s[Y][index + j], s[T][index + j]));
+                onKey(layout.key(layout.next(c, j)));
         }
-        for (; i < count; ++i, ++index)
-            onPixel(index, binKey(s[X][index], s[Y][index], s[T][index]));
     }
-    static std::int64_t offsetBy(std::int64_t index, int n)
-    {
-        return index + n;
+    for (; i < count; ++i, c = layout.next(c, 1))
+        onKey(layout.key(c));
+}
+
+// Paints the pixels of one row whose key isMember(key) accepts. Membership is gathered sixteen
+// pixels at a time into a bit mask before anything is painted, because whether a pixel is a
+// member is often as good as random and a branch per pixel would mostly mispredict.
+template <class Layout, class IsMember>
+void paintMembers(const Layout& layout, std::int64_t row, std::int64_t first, std::int64_t count,
+                  IsMember&& isMember, RevealColour colour)
+{
+    const bool blackIsMember = isMember(0u);
+    typename Layout::Cursor c = layout.at(row, first);
+    std::int64_t i = 0;
+    for (; i + blockPixels <= count; i += blockPixels, c = layout.next(c, blockPixels)) {
+        std::uint32_t members;
+        if (Layout::skipsBlack && layout.blackBlock(c)) {
+            if (!blackIsMember)
+                continue;
+            members = 0xFFFFu;
+        } else {
+            members = 0;
+#pragma GCC unroll 16
+            for (int j = 0; j < blockPixels; ++j)
+                members |= static_cast<std::uint32_t>(isMember(layout.key(layout.next(c, j)))) << j;
+        }
+        while (members != 0) {
+            layout.paint(layout.next(c, __builtin_ctz(members)), colour);
+            members &= members - 1;
+        }
     }
-    void paint(std::int64_t index, RevealColour c) const
-    {
-        planes[0][index] = c.red;
-        planes[1][index] = c.green;
-        planes[2][index] = c.blue;
-    }
-};
+    for (; i < count; ++i, c = layout.next(c, 1))
+        if (isMember(layout.key(c)))
+            layout.paint(c, colour);
+}
 
 // Whether the passes can read the bitmap: meshed with three or more 8-bit samples per pixel, or
 // planar with three or more planes.

@@ -14,8 +14,6 @@ namespace nimbra {
 
 namespace {
 
-using detail::blockPixels;
-
 // Threads get at least this many pixels each.
 constexpr std::int64_t minimumPixelsPerThread = std::int64_t{1} << 18;
 
@@ -32,23 +30,10 @@ template <class Layout>
 void paintWalkRows(const Layout& layout, const RegionWalk& walk, std::size_t first,
                    std::size_t last, const RegionSelection& selection, RevealColour colour)
 {
-    const bool blackIsMember = selection.containsKey(0);
-    for (std::size_t r = first; r < last; ++r) {
-        for (const ColumnRun& run : walk.columnRuns) {
-            layout.walk(
-                walk.rows[r], run.first, run.count,
-                [&](auto pixel, std::uint32_t key) {
-                    if (selection.containsKey(key))
-                        layout.paint(pixel, colour);
-                },
-                [&](auto block) {
-                    if (!blackIsMember)
-                        return;
-                    for (int j = 0; j < blockPixels; ++j)
-                        layout.paint(layout.offsetBy(block, j), colour);
-                });
-        }
-    }
+    auto isMember = [&selection](std::uint32_t key) { return selection.containsKey(key); };
+    for (std::size_t r = first; r < last; ++r)
+        for (const ColumnRun& run : walk.columnRuns)
+            detail::paintMembers(layout, walk.rows[r], run.first, run.count, isMember, colour);
 }
 
 // Walks the bitmap's rows in batches handed out to the threads; for each batch, copy(begin, end)

@@ -12,8 +12,8 @@ namespace nimbra {
 
 // Paints the reveal colour into every pixel of region (walked as the scatter-gram pass walks it)
 // that the selection takes, deciding by the pixel's own values before it is painted. bitmap is
-// the working copy of the displayed bitmap; an alpha sample is never touched. The pair rgbCombo
-// must be that of the selection's histogram. Layouts the pass cannot read are left unchanged.
+// the working copy of the displayed bitmap; an alpha sample is never touched. rgbCombo is the
+// pair whose bins the selection names. Layouts the pass cannot read are left unchanged.
 void colorReflectedPixels(Bitmap& bitmap, const ImageGeometry& geometry, const Rect& region,
                           int rgbCombo, const RegionSelection& selection, RevealColour colour = {},
                           int threadCount = 0);

@@ -65,10 +65,9 @@ void countRows(const Layout& layout, const RegionWalk& walk, const PassTuning& t
                 if (counts.sinceFold + static_cast<std::uint64_t>(rowPixels) > limit)
                     counts.fold();
                 for (const ColumnRun& run : walk.columnRuns)
-                    layout.walk(
-                        walk.rows[static_cast<std::size_t>(r)], run.first, run.count,
-                        [table](auto, std::uint32_t key) { ++table[key]; },
-                        [&black](auto) { ++black; });
+                    detail::countKeys(
+                        layout, walk.rows[static_cast<std::size_t>(r)], run.first, run.count,
+                        [table](std::uint32_t key) { ++table[key]; }, [&black] { ++black; });
                 counts.sinceFold += static_cast<std::uint64_t>(rowPixels);
             }
         }
@@ -215,10 +214,14 @@ ScatterGramPass calculateScatterGram(const Bitmap& displayedBitmap, const ImageG
 ScatterGramPass calculateScatterGram(const Bitmap& displayedBitmap, const ImageGeometry& geometry,
                                      const Rect& region, int rgbCombo, const PassTuning& tuning)
 {
-    ScatterGramPass pass{createScatterGramBitmap(), {}, {}, JointHistogram(rgbCombo)};
-    if (!pass.scatterGramBitmap)
-        return pass;
-    pass.histogram = accumulateJointHistogram(displayedBitmap, geometry, region, rgbCombo, tuning);
+    std::optional<Bitmap> gram = createScatterGramBitmap();
+    if (!gram)
+        return ScatterGramPass{std::nullopt, {}, {}, JointHistogram(rgbCombo)};
+    ScatterGramPass pass{
+        std::move(gram),
+        {},
+        {},
+        accumulateJointHistogram(displayedBitmap, geometry, region, rgbCombo, tuning)};
     paintScatterGram(pass.histogram, *pass.scatterGramBitmap);
     pass.counts = colourClassCounts(pass.histogram);
     pass.sums = coefficientSums(pass.histogram);
