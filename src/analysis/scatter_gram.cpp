@@ -15,63 +15,48 @@ namespace {
 
 using detail::blockPixels;
 
-// One thread's share of a pass: 32-bit counters, folded into 64-bit ones before they could
-// overflow.
-struct WorkerCounts
+// One thread's share of a pass. The counters are 16-bit, so that a thread's table is small to
+// clear and to merge and stays in its core's cache; each time one wraps to 0 its bin is noted,
+// and every note adds 65,536 when the tables are merged. Nothing can overflow.
+struct alignas(64) WorkerCounts
 {
-    std::vector<std::uint32_t> narrow;
-    std::vector<std::int64_t> wide;
+    std::vector<std::uint16_t> counts;
+    std::vector<std::uint32_t> wrapped;
     std::uint64_t blackBlocks = 0;
-    std::uint64_t sinceFold = 0;
-
-    void fold()
-    {
-        if (wide.empty())
-            wide.assign(JointHistogram::binCount, 0);
-        for (int k = 0; k < JointHistogram::binCount; ++k) {
-            wide[k] += narrow[k];
-            narrow[k] = 0;
-        }
-        sinceFold = 0;
-    }
 };
 
 template <class Layout>
-void countRows(const Layout& layout, const RegionWalk& walk, const PassTuning& tuning,
-               int threadCount, std::vector<WorkerCounts>& workers)
+void countRows(const Layout& layout, const RegionWalk& walk, int threadCount,
+               std::vector<WorkerCounts>& workers)
 {
-    const std::int64_t rowPixels = walk.pixelsPerRow();
     const auto rowCount = static_cast<std::int64_t>(walk.rows.size());
-    const std::uint64_t limit =
-        std::max<std::uint64_t>(tuning.subCounterLimit, static_cast<std::uint64_t>(rowPixels));
-
     // Rows are handed out in small batches so that threads finishing early take more.
     const std::int64_t batch = std::max<std::int64_t>(1, rowCount / (8 * threadCount));
     std::atomic<std::int64_t> nextRow{0};
 
     workers.resize(static_cast<std::size_t>(threadCount));
     runWorkers(threadCount, [&](int w) {
-        WorkerCounts& counts = workers[static_cast<std::size_t>(w)];
+        WorkerCounts& worker = workers[static_cast<std::size_t>(w)];
         // Each thread clears its own table, in parallel and in its own cache.
-        counts.narrow.assign(JointHistogram::binCount, 0);
-        std::uint32_t* table = counts.narrow.data();
+        worker.counts.assign(JointHistogram::binCount, 0);
+        std::uint16_t* table = worker.counts.data();
+        std::vector<std::uint32_t>& wrapped = worker.wrapped;
         std::uint64_t black = 0;
+        auto count = [table, &wrapped](std::uint32_t key) {
+            if (__builtin_expect(++table[key] == 0, 0))
+                wrapped.push_back(key);
+        };
         for (;;) {
             const std::int64_t begin = nextRow.fetch_add(batch, std::memory_order_relaxed);
             if (begin >= rowCount)
                 break;
             const std::int64_t end = std::min(rowCount, begin + batch);
-            for (std::int64_t r = begin; r < end; ++r) {
-                if (counts.sinceFold + static_cast<std::uint64_t>(rowPixels) > limit)
-                    counts.fold();
+            for (std::int64_t r = begin; r < end; ++r)
                 for (const ColumnRun& run : walk.columnRuns)
-                    detail::countKeys(
-                        layout, walk.rows[static_cast<std::size_t>(r)], run.first, run.count,
-                        [table](std::uint32_t key) { ++table[key]; }, [&black] { ++black; });
-                counts.sinceFold += static_cast<std::uint64_t>(rowPixels);
-            }
+                    detail::countKeys(layout, walk.rows[static_cast<std::size_t>(r)], run.first,
+                                      run.count, count, [&black] { ++black; });
         }
-        counts.blackBlocks = black;
+        worker.blackBlocks = black;
     });
 }
 
@@ -102,32 +87,36 @@ JointHistogram accumulateJointHistogram(const Bitmap& bitmap, const ImageGeometr
     std::vector<WorkerCounts> workers;
     // The pass only reads; the layouts hold writable pointers because the reflection shares them.
     auto* data = const_cast<std::uint8_t*>(bitmap.bitmapData());
-    detail::withLayout(data, bitmap, rgbCombo, [&](const auto& layout) {
-        countRows(layout, walk, tuning, threadCount, workers);
-    });
+    detail::withLayout(data, bitmap, rgbCombo,
+                       [&](const auto& layout) { countRows(layout, walk, threadCount, workers); });
 
-    // Merge slices of the bins in parallel; each slice adds up every worker's counts.
+    // Merge slices of the bins in parallel. Each slice is summed a chunk at a time over every
+    // thread's table into a buffer that stays in the cache, then written once.
     std::int64_t* out = histogram.data();
     const int slices = threadCount;
     runWorkers(slices, [&](int s) {
+        constexpr int chunk = 1024;
         const int begin = JointHistogram::binCount / slices * s;
         const int end = s + 1 == slices ? JointHistogram::binCount
                                         : JointHistogram::binCount / slices * (s + 1);
-        for (const WorkerCounts& w : workers) {
-            if (w.narrow.empty())
-                continue;
-            const std::uint32_t* narrow = w.narrow.data();
-            for (int k = begin; k < end; ++k)
-                out[k] += narrow[k];
-            if (!w.wide.empty()) {
-                const std::int64_t* wide = w.wide.data();
-                for (int k = begin; k < end; ++k)
-                    out[k] += wide[k];
+        for (int k0 = begin; k0 < end; k0 += chunk) {
+            const int n = std::min(chunk, end - k0);
+            // At most 65,535 per thread, so 32 bits hold the sum of 65,537 threads.
+            std::uint32_t sum[chunk] = {};
+            for (const WorkerCounts& w : workers) {
+                const std::uint16_t* counts = w.counts.data() + k0;
+                for (int i = 0; i < n; ++i)
+                    sum[i] += counts[i];
             }
+            for (int i = 0; i < n; ++i)
+                out[k0 + i] = sum[i];
         }
     });
-    for (const WorkerCounts& w : workers)
+    for (const WorkerCounts& w : workers) {
+        for (std::uint32_t key : w.wrapped)
+            out[key] += 0x10000;
         out[0] += static_cast<std::int64_t>(w.blackBlocks) * blockPixels;
+    }
     return histogram;
 }
 

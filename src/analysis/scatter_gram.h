@@ -8,7 +8,6 @@
 #include "image/image_geometry.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace nimbra {
@@ -30,9 +29,6 @@ struct PassTuning
     int threadCount = 0; // 0: one per core
     // Fewer threads are used on small images, so that each has at least this many pixels.
     std::int64_t minimumPixelsPerThread = std::int64_t{1} << 18;
-    // Per-thread counters are 32-bit and are folded into 64-bit ones before they could reach
-    // this; lowered only to test the folding. Never below one row's pixels.
-    std::uint32_t subCounterLimit = std::numeric_limits<std::uint32_t>::max();
 };
 
 // A new all-black scatter-gram bitmap; nullopt when it cannot be created.

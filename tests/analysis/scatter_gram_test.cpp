@@ -11,6 +11,9 @@ namespace {
 
 using test::Layout;
 
+// Random pixels, or one colour everywhere (so that a thread counts one bin past 65,536).
+enum class Fill { random, uniform, black };
+
 struct EngineCase
 {
     Layout layout;
@@ -19,15 +22,17 @@ struct EngineCase
     int width;
     int height;
     Rect region; // empty: the whole image
-    std::uint32_t subCounterLimit = std::numeric_limits<std::uint32_t>::max();
+    Fill fill = Fill::random;
 };
 
 void PrintTo(const EngineCase& c, std::ostream* os)
 {
     *os << test::layoutName(c.layout) << " " << c.width << "x" << c.height << " pair " << c.rgbCombo
         << " threads " << c.threads << " region (" << c.region.origin.x << ", " << c.region.origin.y
-        << ", " << c.region.size.width << ", " << c.region.size.height << ") limit "
-        << c.subCounterLimit;
+        << ", " << c.region.size.width << ", " << c.region.size.height << ") "
+        << (c.fill == Fill::random    ? "random"
+            : c.fill == Fill::uniform ? "uniform"
+                                      : "black");
 }
 
 std::vector<EngineCase> engineCases()
@@ -46,9 +51,11 @@ std::vector<EngineCase> engineCases()
         cases.push_back({layout, 0, 1, 64, 40, makeRect(-0.75f, -0.5f, 63.0f, 39.0f)});
         cases.push_back({layout, 2, 3, 64, 40, makeRect(3.5f, 2.25f, 30.5f, 11.75f)});
         cases.push_back({layout, 4, 1, 64, 40, makeRect(0, 0, 63.2f, 39.9f)});
-        // Thread counters folded into wide ones every few rows.
-        cases.push_back({layout, 0, 1, 50, 40, {}, 120});
-        cases.push_back({layout, 3, 4, 50, 90, {}, 333});
+        // More than 65,536 pixels in one bin for one thread; the black image is too narrow for
+        // whole runs of sixteen, so every black pixel is counted one by one.
+        cases.push_back({layout, 1, 1, 300, 260, {}, Fill::uniform});
+        cases.push_back({layout, 4, 2, 600, 400, {}, Fill::uniform});
+        cases.push_back({layout, 0, 1, 15, 5000, {}, Fill::black});
     }
     return cases;
 }
@@ -62,13 +69,18 @@ TEST_P(EngineAgainstReference, GivesTheSameScatterGramCountsAndSums)
     const EngineCase c = GetParam();
     Bitmap bitmap = test::randomBitmap(c.width, c.height, c.layout,
                                        static_cast<std::uint32_t>(c.width * 7919 + c.rgbCombo));
+    if (c.fill != Fill::random)
+        for (int row = 0; row < c.height; ++row)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    test::sampleAt(bitmap, x, row, k) =
+                        c.fill == Fill::black ? 0 : static_cast<std::uint8_t>(7 + 90 * k);
     const ImageGeometry geometry = test::geometryOf(bitmap);
     const Rect region = isEmptyRect(c.region) ? test::wholeImage(bitmap) : c.region;
 
     PassTuning tuning;
     tuning.threadCount = c.threads;
     tuning.minimumPixelsPerThread = 1;
-    tuning.subCounterLimit = c.subCounterLimit;
     const ScatterGramPass pass = calculateScatterGram(bitmap, geometry, region, c.rgbCombo, tuning);
     const reference::ScatterGram expected =
         reference::calculateScatterGram(bitmap, geometry, region, c.rgbCombo);
