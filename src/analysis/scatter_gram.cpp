@@ -15,6 +15,9 @@ namespace {
 
 using detail::blockPixels;
 
+// More threads than this gain nothing; the bound also keeps the merge's 32-bit sums exact.
+constexpr std::int64_t maximumThreads = 1024;
+
 // One thread's share of a pass. The counters are 16-bit, so that a thread's table is small to
 // clear and to merge and stays in its core's cache; each time one wraps to 0 its bin is noted,
 // and every note adds 65,536 when the tables are merged. Nothing can overflow.
@@ -82,7 +85,7 @@ JointHistogram accumulateJointHistogram(const Bitmap& bitmap, const ImageGeometr
     const std::int64_t perThread = std::max<std::int64_t>(1, tuning.minimumPixelsPerThread);
     const auto threadCount = static_cast<int>(std::min<std::int64_t>(
         {effectiveThreadCount(tuning.threadCount), (pixels + perThread - 1) / perThread,
-         static_cast<std::int64_t>(walk.rows.size())}));
+         static_cast<std::int64_t>(walk.rows.size()), maximumThreads}));
 
     std::vector<WorkerCounts> workers;
     // The pass only reads; the layouts hold writable pointers because the reflection shares them.
@@ -101,7 +104,7 @@ JointHistogram accumulateJointHistogram(const Bitmap& bitmap, const ImageGeometr
                                         : JointHistogram::binCount / slices * (s + 1);
         for (int k0 = begin; k0 < end; k0 += chunk) {
             const int n = std::min(chunk, end - k0);
-            // At most 65,535 per thread, so 32 bits hold the sum of 65,537 threads.
+            // At most 65,535 per thread and bin, so 32 bits hold the sum.
             std::uint32_t sum[chunk] = {};
             for (const WorkerCounts& w : workers) {
                 const std::uint16_t* counts = w.counts.data() + k0;
