@@ -1,0 +1,10 @@
+#include "analysis/color_ramps.h"
+
+namespace nimbra {
+
+QString rampResourcePath(const QString& name)
+{
+    return QStringLiteral(":/ramps/") + name + QStringLiteral(".png");
+}
+
+} // namespace nimbra
