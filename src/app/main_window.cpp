@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -288,6 +289,45 @@ QWidget* buildResultsColumn(TandrelNimbraController& c, QWidget* parent)
     return column;
 }
 
+// Shown before a calculation on an image whose background has not been corrected; its buttons
+// carry the tags 1 (calculate anyway), -1 (correct the background first) and 0 (help).
+void buildBackgroundWarning(TandrelNimbraController& c, QWidget* window)
+{
+    auto* sheet = new QDialog(window);
+    c.backgroundCorrectionWarningWindow = sheet;
+    sheet->setWindowTitle(localized("Warning"));
+    sheet->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(sheet);
+    auto* title = new QLabel(localized("The background of this image has not been corrected."), sheet);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* text = new QLabel(localized("Dim background pixels count as lit and change every "
+                                      "coefficient. Correct the background first, or calculate "
+                                      "on the image as it is."),
+                            sheet);
+    text->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const QString& label, int tag) {
+        auto* b = new QPushButton(label, sheet);
+        b->setProperty("tag", tag);
+        QObject::connect(b, &QPushButton::clicked, &c,
+                         [&c, tag] { c.colocalizationWarningSheetDidEnd(tag); });
+        return b;
+    };
+    QPushButton* help = button(localized("Help"), 0);
+    QPushButton* correct = button(localized("Background..."), -1);
+    QPushButton* calculate = button(localized("Calculate"), 1);
+    calculate->setDefault(true);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(correct);
+    buttons->addWidget(calculate);
+    layout->addLayout(buttons);
+}
+
 void buildSaveAccessory(TandrelNimbraController& c, QWidget* window)
 {
     c.saveFileView = new QWidget(window);
@@ -445,9 +485,16 @@ NimbraMainWindow* loadMainWindow(TandrelNimbraController& c)
     layout->addWidget(buildResultsColumn(c, main), 0);
     window->setCentralWidget(main);
     buildSaveAccessory(c, window);
+    buildBackgroundWarning(c, window);
     buildMenus(c, window);
     connectControls(c);
 
+    // A first window fills most of the screen: the image view takes what the two columns leave.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        window->resize(available.size() * 0.92);
+        window->move(available.center() - window->rect().center());
+    }
     c.awakeFromNib();
     return window;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "image/bitmap.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -45,7 +43,6 @@ public:
     {
         supportedImageFileTypes_ = std::move(types);
     }
-    nimbra::BitmapPlanes& currentDisplayedBitmapArray() { return currentDisplayedBitmapArray_; }
 
     QMainWindow* window = nullptr;
     // Taken at the end of launch; files opened before then are not listed.
@@ -55,5 +52,4 @@ protected:
     virtual void applicationFinishedLaunching() {}
 
     std::optional<QStringList> supportedImageFileTypes_;
-    nimbra::BitmapPlanes currentDisplayedBitmapArray_{};
 };

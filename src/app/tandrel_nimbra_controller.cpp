@@ -60,9 +60,17 @@ void TandrelNimbraController::awakeFromNib()
     scatterGramGraph->selectionMarkerStyle(0);
     selectionToolPopupMenu->setCurrentIndex(0);
     yAxisColorText->rotateByAngle(-90.0);
+    drawEmptyScatterGram();
+    drawColorBars();
     calculateROIButton->setEnabled(false);
     reflectROIButton->setEnabled(false);
+    prepareForCalculatingCoefficients();
+    setROIPixelInfo(false);
     roiPreview->setAcceptDrops(true);
+    roiPreview->onImageDropped = [this] { imageChanged(roiPreview); };
+    roiPreview->onUnreadableImage = [this](const QString& path, const QString& reason) {
+        reportUnreadableImage(path, reason);
+    };
     saveButton->setEnabled(false);
     backgroundButton->setEnabled(false);
     calculateCoefficientButton->setEnabled(false);
@@ -70,10 +78,15 @@ void TandrelNimbraController::awakeFromNib()
     updateMenuItems();
 }
 
-void TandrelNimbraController::applicationFinishedLaunching() {}
+void TandrelNimbraController::applicationFinishedLaunching()
+{
+    roiPreview->setOSIsTigerOrLater(true);
+    roiPreview->setAllowsCutCopyPaste(true);
+}
 
 void TandrelNimbraController::continueFinishLaunching()
 {
+    loadSupportedFileTypes();
     getSelectionTool();
     updateMenuItems();
 }
@@ -91,12 +104,12 @@ void TandrelNimbraController::saveUserPreferences()
 
 bool TandrelNimbraController::validateMenuItem(const QAction* item) const
 {
-    if (!state_.initialImageHasBeenSelected)
+    if (!session_.initialImageHasBeenSelected)
         return item != menu.showImageInfoPanel && item != menu.performBackgroundCorrection &&
                item != menu.restoreImageToOriginal && item != menu.runPageLayout &&
                item != menu.print;
     if (item == menu.restoreImageToOriginal)
-        return state_.imageInfoRecord.isBackgroundCorrected;
+        return session_.imageInfoRecord.isBackgroundCorrected;
     return true;
 }
 
@@ -121,12 +134,6 @@ bool TandrelNimbraController::windowShouldClose()
     return true;
 }
 
-bool TandrelNimbraController::applicationOpenFile(const QString&)
-{
-    return true;
-}
-
-void TandrelNimbraController::openDocument() {}
 void TandrelNimbraController::saveResults() {}
 void TandrelNimbraController::runPageLayout() {}
 void TandrelNimbraController::print() {}
@@ -138,7 +145,7 @@ void TandrelNimbraController::showAboutBox()
 void TandrelNimbraController::showImageInfoPanel()
 {
     if (!showImageInfoController_)
-        showImageInfoController_ = std::make_unique<ShowImageInfoController>(state_.imageInfoRecord);
+        showImageInfoController_ = std::make_unique<ShowImageInfoController>(session_.imageInfoRecord);
     showImageInfoController_->showWindow();
 }
 void TandrelNimbraController::showPreferencePanel()
@@ -153,7 +160,6 @@ void TandrelNimbraController::performBackgroundCorrection()
         backgroundController_ = std::make_unique<BackgroundController>(*this);
     backgroundController_->showWindow();
 }
-void TandrelNimbraController::restoreImageToOriginal() {}
 void TandrelNimbraController::showHelp()
 {
     nimbra::HelpViewer::shared().showHelp();
@@ -206,7 +212,6 @@ void TandrelNimbraController::provideFeedbackViaEmail()
                                        .arg(address)));
 }
 
-void TandrelNimbraController::selectionChanged(const Notification&) {}
 void TandrelNimbraController::changeROIColorPrefs(const Notification&)
 {
     scatterGramGraph->setROIColors(userPreferences_.roiBorderColor, userPreferences_.roiFillColor,
@@ -222,13 +227,4 @@ void TandrelNimbraController::releaseThisWindow(const Notification& notification
     if (showImageInfoController_)
         showImageInfoController_.release()->deleteLater();
 }
-void TandrelNimbraController::updateDisplayedImage(const Notification*) {}
-void TandrelNimbraController::scatterGramROISelected(const Notification&) {}
 
-void TandrelNimbraController::getChannelsRGBCombo() {}
-void TandrelNimbraController::getSelectionTool() {}
-void TandrelNimbraController::calculateCoefficientsNow() {}
-void TandrelNimbraController::clearAllCoefficients() {}
-void TandrelNimbraController::selectAllCoefficients() {}
-void TandrelNimbraController::calculateROINow() {}
-void TandrelNimbraController::reflectWhitePixels() {}

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/analysis_state.h"
+#include "analysis/analysis_session.h"
 #include "app/tandrel_controller.h"
 #include "app/user_preferences.h"
+#include "image/normalisation.h"
+#include "image/read_result.h"
 
 #include <QColor>
 #include <QPointer>
@@ -82,11 +84,28 @@ public:
     void windowDidBecomeKey();
     bool windowShouldClose();
 
+    // Opening images.
+    void loadSupportedFileTypes();
+    bool fileIsValidImageType(const QString& type) const;
+    void openDocument();
+    void openPanelDidEnd(int returnCode, const QString& path);
     // The platform's request to open a file; always answers true.
     bool applicationOpenFile(const QString& path);
+    // Normalises the image of the file, or with a null path the image the view shows, and puts it
+    // into the view. False when it cannot be read (reported to the user).
+    bool loadImageFromThisPath(const QString& path);
+
+    // The working images.
+    void imageChanged(TROI_CroppingImageView* sender);
+    void createCopyOfOriginal();
+    void restoreImageToOriginal();
+
+    // The image information record's file facts.
+    void setImageInfoNamePath(const QString& path);
+    void setImageFileType(const QString& path);
+    void setImageFileSizeInKB(const QString& path);
 
     // Menu commands.
-    void openDocument();
     void saveResults();
     void runPageLayout();
     void print();
@@ -94,7 +113,6 @@ public:
     void showImageInfoPanel();
     void showPreferencePanel();
     void performBackgroundCorrection();
-    void restoreImageToOriginal();
     void showHelp();
     void showKeyboardShortcutHelp();
     void showHotTipsHelp();
@@ -113,27 +131,39 @@ public:
     void updateDisplayedImage(const nimbra::Notification* notification);
     void scatterGramROISelected(const nimbra::Notification& notification);
 
-    // Control actions.
+    // The analysis shown in the window.
     void getChannelsRGBCombo();
     void getSelectionTool();
+    void prepareForCalculatingCoefficients();
+    void drawScatterGram();
+    void drawEmptyScatterGram();
+    void drawColorBars();
+    void displayROIPreview();
+    void setROIPixelInfo(bool enabled);
     void calculateCoefficientsNow();
+    void colocalizationWarningSheetDidEnd(int tag);
+    void calculateCoefficients();
     void clearAllCoefficients();
     void selectAllCoefficients();
     void calculateROINow();
+    void colocalizationScatterGramWarningSheetDidEnd(int returnCode);
+    void calculateROI();
     void reflectWhitePixels();
+    void displayWhitePixelImage();
 
     // Accessors other windows use.
     const std::optional<nimbra::Image>& currentDisplayedImage() const
     {
-        return state_.currentDisplayedImage;
+        return session_.currentDisplayedImage;
     }
-    bool initialImageHasBeenSelected() const { return state_.initialImageHasBeenSelected; }
-    const AnalysisState& state() const { return state_; }
+    bool initialImageHasBeenSelected() const { return session_.initialImageHasBeenSelected; }
+    const nimbra::AnalysisSession& state() const { return session_; }
     ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
     BackgroundController* backgroundController() const { return backgroundController_.get(); }
     PreferenceNimbraController* preferenceController() const { return preferenceController_.get(); }
     nimbra::UserPreferences& userPreferences() { return userPreferences_; }
-    void setShowOriginalPending(bool pending) { state_.showOriginalPending = pending; }
+    // Background correction writes into the displayed bitmap through the session.
+    nimbra::AnalysisSession& session() { return session_; }
 
     // Outlets, set by the window layout.
     MenuCommands menu;
@@ -211,8 +241,17 @@ protected:
 private:
     void registerNotifications();
     void showHelpPage(const QString& pagePath);
+    bool openImageAtPath(const QString& path);
+    void showNormalisedImage(nimbra::NormalisedImage normalised);
+    void reportUnreadableImage(const QString& path, const QString& reason);
+    // Shows what a new analysis pass gave: the scatter gram, the image and the result fields;
+    // saving waits for the next calculation.
+    void displayAnalysis();
+    void displayResultFields();
+    nimbra::CoefficientSwitches coefficientSwitches() const;
 
-    AnalysisState state_;
+    nimbra::AnalysisSession session_;
+    nimbra::ReadLimits readLimits_;
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
     std::unique_ptr<BackgroundController> backgroundController_;
     std::unique_ptr<PreferenceNimbraController> preferenceController_;

@@ -175,22 +175,16 @@ void BackgroundController::getRGBChannel()
 
 void BackgroundController::removeBackgroundNow()
 {
-    const std::optional<nimbra::Image>& image = controller_.currentDisplayedImage();
-    if (!image)
-        return;
     getBackgroundMethod();
-    const nimbra::BackgroundLevels levels{redBackgroundLevel, greenBackgroundLevel,
-                                          blueBackgroundLevel, backgroundChannel};
-    nimbra::removeBackground(image->size(), controller_.state().imageGeometry,
-                             controller_.currentDisplayedBitmapArray(), levels);
-    controller_.setShowOriginalPending(false);
+    controller_.session().removeBackground(nimbra::BackgroundLevels{
+        redBackgroundLevel, greenBackgroundLevel, blueBackgroundLevel, backgroundChannel});
     nimbra::NotificationCenter::defaultCenter().postNotification(
         nimbra::backgroundNewImageNotification, static_cast<const void*>(this));
 }
 
 void BackgroundController::resetImageToOriginal()
 {
-    controller_.setShowOriginalPending(true);
+    controller_.session().showOriginalPending = true;
     nimbra::NotificationCenter::defaultCenter().postNotification(
         nimbra::backgroundNewImageNotification, static_cast<const void*>(this));
 }

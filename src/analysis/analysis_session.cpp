@@ -1,0 +1,263 @@
+#include "analysis/analysis_session.h"
+
+#include "analysis/number_format.h"
+#include "analysis/pixel_information.h"
+#include "analysis/reflection.h"
+#include "app/localization.h"
+#include "roi/region_mask.h"
+
+#include <QtGlobal>
+
+namespace nimbra {
+
+namespace {
+
+void logColocalizationError()
+{
+    qWarning("Error initializing Colocalization");
+}
+
+} // namespace
+
+AnalysisSession::AnalysisSession()
+    : scatterGram(emptyScatterGramPass(0))
+{
+}
+
+void AnalysisSession::decodeDisplayedBitmap(const std::optional<Image>& image)
+{
+    displayedBitmap = image ? image->bitmapCopy() : std::nullopt;
+}
+
+void AnalysisSession::imageChanged(std::optional<Image> viewImage)
+{
+    currentDisplayedImage = std::move(viewImage);
+    const Size size = currentDisplayedImage ? currentDisplayedImage->size() : Size{};
+    imageInfoRecord.imageSize = size;
+    currentSelectedRect = Rect{Point{0.0f, 0.0f}, size};
+    decodeDisplayedBitmap(currentDisplayedImage);
+    imageGeometry = displayedBitmap ? imageGeometryOf(*displayedBitmap, size) : ImageGeometry{};
+    imageInfoRecord.imageBitDepth = imageGeometry.bitsPerPixel * imageGeometry.numberOfPlanes;
+    prepareForCalculatingCoefficients();
+    setROIPixelInfo(false);
+}
+
+void AnalysisSession::createCopyOfOriginal(std::optional<Image> viewImage)
+{
+    originalImage = std::move(viewImage);
+    imageInfoRecord.isBackgroundCorrected = false;
+    initialImageHasBeenSelected = true;
+}
+
+std::optional<Image> AnalysisSession::updateDisplayedImage()
+{
+    std::optional<Image> shown;
+    if (showOriginalPending) {
+        imageInfoRecord.isBackgroundCorrected = false;
+        shown = originalImage;
+        showOriginalPending = false;
+        decodeDisplayedBitmap(originalImage);
+        currentDisplayedImage = originalImage;
+    } else {
+        imageInfoRecord.isBackgroundCorrected = true;
+        modifiedDisplayedImage =
+            displayedBitmap ? Image::fromBitmap(*displayedBitmap) : std::optional<Image>();
+        shown = modifiedDisplayedImage;
+        currentDisplayedImage = modifiedDisplayedImage;
+    }
+    prepareForCalculatingCoefficients();
+    setROIPixelInfo(false);
+    return shown;
+}
+
+std::optional<Image> AnalysisSession::restoreImageToOriginal()
+{
+    showOriginalPending = true;
+    return updateDisplayedImage();
+}
+
+void AnalysisSession::removeBackground(const BackgroundLevels& levels)
+{
+    if (currentDisplayedImage && displayedBitmap)
+        nimbra::removeBackground(currentDisplayedImage->size(), imageGeometry,
+                                 displayedBitmap->getBitmapDataPlanes(), levels);
+    showOriginalPending = false;
+}
+
+void AnalysisSession::setChannelPair(int combo)
+{
+    rgbCombo = combo;
+    prepareForCalculatingCoefficients();
+    setROIPixelInfo(false);
+}
+
+void AnalysisSession::prepareForCalculatingCoefficients()
+{
+    clearCoefficientsTextResults();
+    calculateScatterGram();
+    displayPixelInformation(rgbCombo);
+}
+
+bool AnalysisSession::calculateScatterGram()
+{
+    scatterGram = displayedBitmap ? nimbra::calculateScatterGram(*displayedBitmap, imageGeometry,
+                                                                 currentSelectedRect, rgbCombo)
+                                  : emptyScatterGramPass(rgbCombo);
+    if (scatterGram.scatterGramBitmap)
+        return true;
+    logColocalizationError();
+    return false;
+}
+
+void AnalysisSession::displayPixelInformation(int pair)
+{
+    const PixelInformationTexts texts = pixelInformationTexts(scatterGram.counts, pair);
+    yAxisColorText_ = texts.yAxisColorText;
+    xAxisColorText_ = texts.xAxisColorText;
+    fields_.yAxisPixelColorText = localized(texts.yAxisPixelColorText);
+    fields_.xAxisPixelColorText = localized(texts.xAxisPixelColorText);
+    fields_.xyAxisPixelColorText = localized(texts.xyAxisPixelColorText);
+    fields_.yAxisPixelCountText = texts.yAxisPixelCountText;
+    fields_.xAxisPixelCountText = texts.xAxisPixelCountText;
+    fields_.xyAxisPixelCountText = texts.xyAxisPixelCountText;
+    fields_.yAxisPixelPercentText = texts.yAxisPixelPercentText;
+    fields_.xAxisPixelPercentText = texts.xAxisPixelPercentText;
+    fields_.xyAxisPixelPercentText = texts.xyAxisPixelPercentText;
+    fields_.pixelCountTotal = texts.pixelCountTotal;
+    fields_.pixelPercentTotal = texts.pixelPercentTotal;
+}
+
+void AnalysisSession::setROIPixelInfo(bool enabled)
+{
+    regionColumnEnabled_ = enabled;
+    if (enabled)
+        return;
+    const QString greyed = QStringLiteral("--");
+    for (QString* field : {&fields_.xAxisROIPixelCountText, &fields_.xAxisROIPixelPercentText,
+                           &fields_.yAxisROIPixelCountText, &fields_.yAxisROIPixelPercentText,
+                           &fields_.xyAxisROIPixelCountText, &fields_.xyAxisROIPixelPercentText,
+                           &fields_.pixelCountROITotal, &fields_.pixelROIPercentTotal})
+        *field = greyed;
+    fields_.coefficient_M1.clear();
+    fields_.coefficient_M2.clear();
+}
+
+void AnalysisSession::calculateCoefficients(const CoefficientSwitches& switches)
+{
+    coefficients = computeCoefficients(scatterGram.sums);
+    const QString notDone = QStringLiteral("ND");
+    const auto text = [&](bool on, double value) { return on ? formatCoefficient(value) : notDone; };
+    fields_.coefficient_Rr = text(switches.Rr, coefficients.pearsons_Rr);
+    fields_.coefficient_R = text(switches.R, coefficients.overlap_R);
+    fields_.coefficient_k1 = text(switches.k1, coefficients.overlap_k1);
+    fields_.coefficient_k2 = text(switches.k1, coefficients.overlap_k2);
+    fields_.coefficient_m1 = text(switches.m1, coefficients.overlap_m1);
+    fields_.coefficient_m2 = text(switches.m1, coefficients.overlap_m2);
+}
+
+void AnalysisSession::clearCoefficientsTextResults()
+{
+    for (QString* field : {&fields_.coefficient_Rr, &fields_.coefficient_R, &fields_.coefficient_k1,
+                           &fields_.coefficient_k2, &fields_.coefficient_m1,
+                           &fields_.coefficient_m2})
+        field->clear();
+}
+
+std::optional<RegionSelection> AnalysisSession::regionSelection(const Rect& selectedRectSize,
+                                                                const BezierPath& outline)
+{
+    if (isEmptyRect(selectedRectSize))
+        return RegionSelection::singleSelectedColor(mouseUpHere);
+    if (!maskedOutline_ || *maskedOutline_ != outline) {
+        mask_ = binMaskForPath(outline);
+        maskedOutline_ = outline;
+    }
+    return RegionSelection::fromMask(mask_);
+}
+
+bool AnalysisSession::scatterGramROISelected(const Rect& selectedRectSize,
+                                             const BezierPath& outline)
+{
+    calculateROIPixelCount(selectedRectSize, outline);
+    const bool hasRegion = !isEmptyRect(selectedRectSize);
+    if (!hasRegion)
+        clearROICalculations();
+    return hasRegion;
+}
+
+void AnalysisSession::calculateROIPixelCount(const Rect& selectedRectSize,
+                                             const BezierPath& outline)
+{
+    regionPixelCount = RegionPixelCount{};
+    if (!scatterGram.scatterGramBitmap) {
+        logColocalizationError();
+        return;
+    }
+    regionPixelCount = nimbra::calculateROIPixelCount(
+        scatterGram.histogram, *regionSelection(selectedRectSize, outline));
+    const PixelInformationTexts texts = pixelInformationTexts(regionPixelCount.counts, rgbCombo);
+    fields_.yAxisROIPixelCountText = texts.yAxisPixelCountText;
+    fields_.xAxisROIPixelCountText = texts.xAxisPixelCountText;
+    fields_.xyAxisROIPixelCountText = texts.xyAxisPixelCountText;
+    fields_.yAxisROIPixelPercentText = texts.yAxisPixelPercentText;
+    fields_.xAxisROIPixelPercentText = texts.xAxisPixelPercentText;
+    fields_.xyAxisROIPixelPercentText = texts.xyAxisPixelPercentText;
+    fields_.pixelCountROITotal = texts.pixelCountTotal;
+    fields_.pixelROIPercentTotal = texts.pixelPercentTotal;
+    setROIPixelInfo(true);
+}
+
+void AnalysisSession::clearROICalculations()
+{
+    setROIPixelInfo(false);
+    fields_.coefficient_M1.clear();
+    fields_.coefficient_M2.clear();
+    reflectedImageValid = false;
+    reflectionCleared = true;
+}
+
+void AnalysisSession::calculateColocalization_M1M2()
+{
+    regionCoefficients = computeRegionCoefficients(regionPixelCount.sums);
+    fields_.coefficient_M1 = formatCoefficient(regionCoefficients.colocalization_M1);
+    fields_.coefficient_M2 = formatCoefficient(regionCoefficients.colocalization_M2);
+}
+
+bool AnalysisSession::reflectWhitePixels(const Rect& selectedRectSize, const BezierPath& outline)
+{
+    if (!scatterGram.scatterGramBitmap) {
+        logColocalizationError();
+        return false;
+    }
+    if (!displayedBitmap)
+        return false;
+    std::optional<Bitmap> painted = nimbra::reflectWhitePixels(
+        *displayedBitmap, imageGeometry, currentSelectedRect, scatterGram.histogram.rgbCombo(),
+        *regionSelection(selectedRectSize, outline), revealColour);
+    if (!painted)
+        return false;
+    reflectionCleared = false;
+    // The view and the results file both take the painted image; it never changes again.
+    reflectedImage = Image(std::move(*painted));
+    modifiedDisplayedImage = reflectedImage;
+    reflectedImageValid = true;
+    return true;
+}
+
+std::optional<Image> AnalysisSession::displayWhitePixelImage()
+{
+    if (reflectionCleared) {
+        // The displayed image without white pixels: currentDisplayedImage holds exactly the
+        // pixels of displayedBitmap, so no copy of the bitmap is needed.
+        modifiedDisplayedImage = showOriginalPending ? originalImage : currentDisplayedImage;
+    }
+    return modifiedDisplayedImage;
+}
+
+std::optional<Image> AnalysisSession::scatterGramImage() const
+{
+    return scatterGram.scatterGramBitmap ? Image::fromBitmap(*scatterGram.scatterGramBitmap)
+                                         : std::nullopt;
+}
+
+} // namespace nimbra

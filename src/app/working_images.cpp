@@ -1,0 +1,172 @@
+// The main controller's handling of images: opening files, the working copies of the displayed
+// image, background-corrected images and the restore of the loaded image.
+#include "app/bundle_info.h"
+#include "app/localization.h"
+#include "app/notification_center.h"
+#include "app/recent_documents.h"
+#include "app/tandrel_nimbra_controller.h"
+#include "image/image_info.h"
+#include "image/image_loader.h"
+#include "roi/cropping_image_view.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+using nimbra::localized;
+
+void TandrelNimbraController::loadSupportedFileTypes()
+{
+    std::optional<QStringList> types =
+        nimbra::loadSupportedFileTypes(nimbra::BundleInfo::mainBundle().documentTypes());
+    if (types)
+        setSupportedImageFileTypes(std::move(types));
+}
+
+bool TandrelNimbraController::fileIsValidImageType(const QString& type) const
+{
+    return nimbra::fileIsValidImageType(type, supportedImageFileTypes_);
+}
+
+void TandrelNimbraController::openDocument()
+{
+    auto* panel = new QFileDialog(window, localized("Open Image"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList patterns;
+    if (supportedImageFileTypes_)
+        for (const QString& type : *supportedImageFileTypes_)
+            if (!type.startsWith(u'\''))
+                patterns << QStringLiteral("*.") + type;
+    QStringList filters;
+    if (!patterns.isEmpty())
+        filters << localized("Images (%1)").arg(patterns.join(u' '));
+    filters << localized("All files (*)");
+    panel->setNameFilters(filters);
+    panel->setWindowModality(Qt::WindowModal);
+    connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
+        openPanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->selectedFiles().value(0));
+    });
+    panel->open();
+}
+
+void TandrelNimbraController::openPanelDidEnd(int returnCode, const QString& path)
+{
+    if (returnCode == 1 && !path.isEmpty())
+        openImageAtPath(path);
+}
+
+bool TandrelNimbraController::applicationOpenFile(const QString& path)
+{
+    openImageAtPath(path);
+    return true;
+}
+
+void TandrelNimbraController::reportUnreadableImage(const QString& path, const QString& reason)
+{
+    auto* alert = new QMessageBox(
+        QMessageBox::Warning, localized("Cannot Open Image"),
+        localized("The file \u201c%1\u201d could not be opened as an image.")
+            .arg(path.isEmpty() ? localized("(pasted image)") : QFileInfo(path).fileName()),
+        QMessageBox::Ok, window);
+    alert->setInformativeText(reason);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+// A file that cannot be read is reported and changes nothing: the previous image and every
+// record of it stay as they were, and the file is not listed among the recent documents.
+bool TandrelNimbraController::openImageAtPath(const QString& path)
+{
+    nimbra::ReadResult read = nimbra::readImageFile(path, readLimits_);
+    if (!read.image) {
+        reportUnreadableImage(path, read.error);
+        return false;
+    }
+    nimbra::NormalisedImage normalised = nimbra::normaliseImage(*read.image);
+    if (!normalised.image) {
+        reportUnreadableImage(path, normalised.error);
+        return false;
+    }
+    setImageInfoNamePath(path);
+    setImageFileType(path);
+    showNormalisedImage(std::move(normalised));
+    createCopyOfOriginal();
+    imageChanged(nullptr);
+    if (recentDocumentController)
+        recentDocumentController->noteNewRecentDocument(path);
+    return true;
+}
+
+void TandrelNimbraController::showNormalisedImage(nimbra::NormalisedImage normalised)
+{
+    session_.imageInfoRecord.horizontalDPI = normalised.horizontalDPI;
+    session_.imageInfoRecord.verticalDPI = normalised.verticalDPI;
+    roiPreview->setImage(std::move(normalised.image));
+}
+
+bool TandrelNimbraController::loadImageFromThisPath(const QString& path)
+{
+    if (!path.isNull())
+        return openImageAtPath(path);
+    if (!roiPreview->image())
+        return false;
+    nimbra::NormalisedImage normalised = nimbra::normaliseImage(*roiPreview->image());
+    if (!normalised.image) {
+        reportUnreadableImage(roiPreview->draggedImageFilenamePath(), normalised.error);
+        return false;
+    }
+    showNormalisedImage(std::move(normalised));
+    return true;
+}
+
+void TandrelNimbraController::imageChanged(TROI_CroppingImageView* sender)
+{
+    if (sender) {
+        const QString path = sender->draggedImageFilenamePath();
+        const nimbra::ImageInfoRecord before = session_.imageInfoRecord;
+        setImageInfoNamePath(path);
+        setImageFileType(path);
+        if (!loadImageFromThisPath(QString())) {
+            session_.imageInfoRecord = before;
+            sender->setImage(session_.currentDisplayedImage);
+            return;
+        }
+        createCopyOfOriginal();
+        if (!path.isNull() && recentDocumentController)
+            recentDocumentController->noteNewRecentDocument(path);
+    }
+    session_.imageChanged(roiPreview->image());
+    displayAnalysis();
+    backgroundButton->setEnabled(true);
+    calculateCoefficientButton->setEnabled(true);
+    updateMenuItems();
+}
+
+void TandrelNimbraController::selectionChanged(const nimbra::Notification&)
+{
+    imageChanged(roiPreview);
+}
+
+void TandrelNimbraController::createCopyOfOriginal()
+{
+    session_.createCopyOfOriginal(roiPreview->image());
+    updateMenuItems();
+}
+
+void TandrelNimbraController::updateDisplayedImage(const nimbra::Notification*)
+{
+    roiPreview->setImage(session_.updateDisplayedImage());
+    displayAnalysis();
+    updateMenuItems();
+}
+
+void TandrelNimbraController::restoreImageToOriginal()
+{
+    session_.showOriginalPending = true;
+    updateDisplayedImage(nullptr);
+}
