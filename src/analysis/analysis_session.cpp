@@ -260,4 +260,20 @@ std::optional<Image> AnalysisSession::scatterGramImage() const
                                          : std::nullopt;
 }
 
+ResultsOutputPlan AnalysisSession::resultsOutputPlan(const QString& basePath, int formatIndex,
+                                                   bool saveImages) const
+{
+    return planResultsOutput(basePath, formatIndex, saveImages, reflectedImageValid);
+}
+
+std::vector<WriteResult>
+AnalysisSession::outputPixelCoefficientData(const ResultsOutputPlan& plan) const
+{
+    const std::optional<Image> scatterGramPicture = scatterGramImage();
+    const ResultsImages images{currentDisplayedImage ? &*currentDisplayedImage : nullptr,
+                               scatterGramPicture ? &*scatterGramPicture : nullptr,
+                               reflectedImage ? &*reflectedImage : nullptr};
+    return writeResultsFiles(plan, fields_, images);
+}
+
 } // namespace nimbra

@@ -11,6 +11,7 @@
 #include "image/image.h"
 #include "image/image_geometry.h"
 #include "image/image_info_record.h"
+#include "output/results_files.h"
 #include "output/results_text.h"
 #include "roi/bezier_path.h"
 
@@ -78,6 +79,12 @@ public:
     std::optional<Image> scatterGramImage() const;
 
     const ResultFields& resultFields() const { return fields_; }
+
+    // The files a save under the name P (as the user typed it) writes.
+    ResultsOutputPlan resultsOutputPlan(const QString& basePath, int formatIndex,
+                                        bool saveImages) const;
+    // Writes the results text and the plan's images; returns the failures (none: all written).
+    std::vector<WriteResult> outputPixelCoefficientData(const ResultsOutputPlan& plan) const;
     bool regionColumnEnabled() const { return regionColumnEnabled_; }
     // English keys of the axis names for the pair of the last pass.
     const char* xAxisColorText() const { return xAxisColorText_; }
