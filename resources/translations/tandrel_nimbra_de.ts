@@ -54,7 +54,7 @@
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location filename="../../src/app/main.cpp" line="+64"/>
+        <location filename="../../src/app/main.cpp" line="+65"/>
         <location filename="../../src/panels/about_box_controller.cpp" line="+36"/>
         <source>Colocalization analysis of fluorescence images</source>
         <translation>Kolokalisationsanalyse von Fluoreszenzbildern</translation>

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <utility>
 
 using nimbra::localized;
 
@@ -89,7 +90,7 @@ int main(int argc, char* argv[])
         case nimbra::SingleInstance::Role::HandedOff:
             return 0;
         case nimbra::SingleInstance::Role::Standalone:
-            qWarning("Tandrel Nimbra runs without handing files between its windows: %s",
+            qWarning("Tandrel Nimbra will not take the files of later starts: %s",
                      qPrintable(instance.errorString()));
             break;
         case nimbra::SingleInstance::Role::Primary:
