@@ -41,8 +41,8 @@ public:
     // that crashed is removed. Blocks for at most about timeoutMs per attempt.
     Role start(const QStringList& absolutePaths, int timeoutMs = 5000);
 
-    // true when a running program answered the request. When none listens, also tells it by
-    // serverFound() being false.
+    // true when a running program answered the request; serverFound() then tells whether one at
+    // least took the connection.
     bool sendToRunningInstance(const QStringList& absolutePaths, int timeoutMs);
     // Starts listening, replacing a stale socket. false when another program listens or the
     // socket cannot be made.
