@@ -134,9 +134,6 @@ bool TandrelNimbraController::windowShouldClose()
     return true;
 }
 
-void TandrelNimbraController::saveResults() {}
-void TandrelNimbraController::runPageLayout() {}
-void TandrelNimbraController::print() {}
 void TandrelNimbraController::showAboutBox()
 {
     AboutBoxController::sharedInstance().showPanel();

@@ -18,6 +18,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QWidget;
 class BackgroundController;
@@ -105,8 +106,19 @@ public:
     void setImageFileType(const QString& path);
     void setImageFileSizeInKB(const QString& path);
 
-    // Menu commands.
+    // Results output.
     void saveResults();
+    void savePanelDidEnd(int returnCode, const QString& path);
+    // Writes the results file (and the images when asked) for the name as typed, after one
+    // confirmation when files would be replaced; failures are reported.
+    void outputPixelCoefficientData(const QString& path);
+    // Prints the image on one page of the printer, fitted and centred; returns where it went,
+    // in points from the top-left corner of the paper.
+    static QRectF printImage(QPrinter& printer, const nimbra::Image& image);
+    // The print settings that page setup edits and printing uses.
+    static QPrinter& sharedPrinter();
+
+    // Menu commands.
     void runPageLayout();
     void print();
     void showAboutBox();
@@ -248,6 +260,7 @@ private:
     // saving waits for the next calculation.
     void displayAnalysis();
     void displayResultFields();
+    void writeResults(const nimbra::ResultsOutputPlan& plan);
     nimbra::CoefficientSwitches coefficientSwitches() const;
 
     nimbra::AnalysisSession session_;
