@@ -54,7 +54,7 @@ QLabel* valueLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignRight | Q
     auto* label = new QLabel(parent);
     label->setAlignment(alignment);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumWidth(64);
+    label->setMinimumWidth(56);
     return label;
 }
 
@@ -63,7 +63,7 @@ QLineEdit* coefficientField(QWidget* parent)
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignRight);
-    field->setMinimumWidth(80);
+    field->setFixedWidth(96);
     field->setFocusPolicy(Qt::ClickFocus);
     return field;
 }
@@ -80,12 +80,13 @@ QLabel* colourBar(QWidget* parent, Qt::Orientation orientation, int length)
     return bar;
 }
 
-// The scatter gram is shown at twice its size where the screen has room for it.
+// The scatter gram is shown at twice its size where the screen has room for it beside the image
+// and the results, else at one and a half times.
 int scatterGramSide()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const int available = screen ? screen->availableGeometry().height() : 800;
-    return available >= 760 ? 512 : 256;
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1280, 800);
+    return available.width() >= 1500 && available.height() >= 860 ? 512 : 384;
 }
 
 QWidget* buildScatterGramColumn(TandrelNimbraController& c, QWidget* parent)
@@ -482,7 +483,9 @@ NimbraMainWindow* loadMainWindow(TandrelNimbraController& c)
     c.roiPreview->setToolTip(localized("Drop an image file here, or paste an image"));
     layout->addWidget(c.roiPreview, 1);
     layout->addWidget(buildScatterGramColumn(c, main), 0, Qt::AlignTop);
-    layout->addWidget(buildResultsColumn(c, main), 0);
+    QWidget* results = buildResultsColumn(c, main);
+    results->setMaximumWidth(results->sizeHint().width());
+    layout->addWidget(results, 0);
     window->setCentralWidget(main);
     buildSaveAccessory(c, window);
     buildBackgroundWarning(c, window);
