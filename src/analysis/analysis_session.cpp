@@ -17,6 +17,31 @@ void logColocalizationError()
     qWarning("Error initializing Colocalization");
 }
 
+// The eight value fields of one column of the pixel information table.
+struct ColumnFields
+{
+    QString* yCount;
+    QString* xCount;
+    QString* xyCount;
+    QString* yPercent;
+    QString* xPercent;
+    QString* xyPercent;
+    QString* totalCount;
+    QString* totalPercent;
+};
+
+void fillColumn(const PixelInformationTexts& texts, const ColumnFields& column)
+{
+    *column.yCount = texts.yAxisPixelCountText;
+    *column.xCount = texts.xAxisPixelCountText;
+    *column.xyCount = texts.xyAxisPixelCountText;
+    *column.yPercent = texts.yAxisPixelPercentText;
+    *column.xPercent = texts.xAxisPixelPercentText;
+    *column.xyPercent = texts.xyAxisPixelPercentText;
+    *column.totalCount = texts.pixelCountTotal;
+    *column.totalPercent = texts.pixelPercentTotal;
+}
+
 } // namespace
 
 AnalysisSession::AnalysisSession()
@@ -117,14 +142,10 @@ void AnalysisSession::displayPixelInformation(int pair)
     fields_.yAxisPixelColorText = localized(texts.yAxisPixelColorText);
     fields_.xAxisPixelColorText = localized(texts.xAxisPixelColorText);
     fields_.xyAxisPixelColorText = localized(texts.xyAxisPixelColorText);
-    fields_.yAxisPixelCountText = texts.yAxisPixelCountText;
-    fields_.xAxisPixelCountText = texts.xAxisPixelCountText;
-    fields_.xyAxisPixelCountText = texts.xyAxisPixelCountText;
-    fields_.yAxisPixelPercentText = texts.yAxisPixelPercentText;
-    fields_.xAxisPixelPercentText = texts.xAxisPixelPercentText;
-    fields_.xyAxisPixelPercentText = texts.xyAxisPixelPercentText;
-    fields_.pixelCountTotal = texts.pixelCountTotal;
-    fields_.pixelPercentTotal = texts.pixelPercentTotal;
+    fillColumn(texts, {&fields_.yAxisPixelCountText, &fields_.xAxisPixelCountText,
+                       &fields_.xyAxisPixelCountText, &fields_.yAxisPixelPercentText,
+                       &fields_.xAxisPixelPercentText, &fields_.xyAxisPixelPercentText,
+                       &fields_.pixelCountTotal, &fields_.pixelPercentTotal});
 }
 
 void AnalysisSession::setROIPixelInfo(bool enabled)
@@ -196,14 +217,10 @@ void AnalysisSession::calculateROIPixelCount(const Rect& selectedRectSize,
     regionPixelCount = nimbra::calculateROIPixelCount(
         scatterGram.histogram, *regionSelection(selectedRectSize, outline));
     const PixelInformationTexts texts = pixelInformationTexts(regionPixelCount.counts, rgbCombo);
-    fields_.yAxisROIPixelCountText = texts.yAxisPixelCountText;
-    fields_.xAxisROIPixelCountText = texts.xAxisPixelCountText;
-    fields_.xyAxisROIPixelCountText = texts.xyAxisPixelCountText;
-    fields_.yAxisROIPixelPercentText = texts.yAxisPixelPercentText;
-    fields_.xAxisROIPixelPercentText = texts.xAxisPixelPercentText;
-    fields_.xyAxisROIPixelPercentText = texts.xyAxisPixelPercentText;
-    fields_.pixelCountROITotal = texts.pixelCountTotal;
-    fields_.pixelROIPercentTotal = texts.pixelPercentTotal;
+    fillColumn(texts, {&fields_.yAxisROIPixelCountText, &fields_.xAxisROIPixelCountText,
+                       &fields_.xyAxisROIPixelCountText, &fields_.yAxisROIPixelPercentText,
+                       &fields_.xAxisROIPixelPercentText, &fields_.xyAxisROIPixelPercentText,
+                       &fields_.pixelCountROITotal, &fields_.pixelROIPercentTotal});
     setROIPixelInfo(true);
 }
 
