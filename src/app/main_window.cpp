@@ -145,7 +145,14 @@ QWidget* buildScatterGramColumn(TandrelNimbraController& c, QWidget* parent)
     controls->addWidget(c.selectionToolPopupMenu);
     controls->addStretch();
     grid->addLayout(controls, 4, 0, 1, 4);
-    grid->setRowStretch(5, 1);
+
+    auto* continuous = new QCheckBox(localized("Count while dragging"), column);
+    continuous->setToolTip(localized("Recount the region at every move of the mouse, not only "
+                                     "when the button is released"));
+    QObject::connect(continuous, &QCheckBox::toggled, c.scatterGramGraph,
+                     [&c](bool on) { c.scatterGramGraph->takeContinuousModeFrom(on ? 1 : 0); });
+    grid->addWidget(continuous, 5, 0, 1, 4);
+    grid->setRowStretch(6, 1);
     return column;
 }
 
