@@ -26,6 +26,10 @@ AboutBoxController::AboutBoxController()
     auto* layout = new QVBoxLayout(panelToDisplay);
     layout->setContentsMargins(32, 24, 32, 24);
     layout->setSpacing(8);
+    auto* icon = new QLabel(panelToDisplay);
+    icon->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
     auto* name = new QLabel(localized("Tandrel Nimbra"), panelToDisplay);
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
