@@ -13,6 +13,9 @@
 #include "roi/scatter_gram_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QMainWindow>
@@ -184,9 +187,33 @@ void TandrelNimbraController::showBackgroundHelp()
 {
     showHelpPage(QStringLiteral("src/TandrelNimbra206.html"));
 }
-void TandrelNimbraController::cut() {}
-void TandrelNimbraController::copy() {}
-void TandrelNimbraController::paste() {}
+// The result fields are read-only, so cutting copies: nothing of the analysis can be removed.
+void TandrelNimbraController::cut()
+{
+    copy();
+}
+
+void TandrelNimbraController::copy()
+{
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        if (field->hasSelectedText())
+            QApplication::clipboard()->setText(field->selectedText());
+        else
+            QApplication::clipboard()->setText(field->text());
+        return;
+    }
+    if (roiPreview->image())
+        QApplication::clipboard()->setImage(nimbra::toQImage(roiPreview->image()->bitmap()));
+}
+
+void TandrelNimbraController::paste()
+{
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (field && !field->isReadOnly())
+        field->paste();
+    else if (roiPreview->allowsCutCopyPaste())
+        roiPreview->paste();
+}
 
 void TandrelNimbraController::openHotTipsWebSite()
 {
