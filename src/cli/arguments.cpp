@@ -270,6 +270,13 @@ ParseResult parseArguments(const QStringList& arguments)
         return usageError(localized("Unknown command: %1").arg(first), Subcommand::none);
 
     const Subcommand subcommand = invocation.subcommand;
+    // A request for help is answered whatever else the line holds.
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != u"--"; ++i) {
+        if (arguments[i] == u"--help" || arguments[i] == u"-h") {
+            invocation.action = Invocation::Action::help;
+            return ParseResult{invocation, {}, subcommand};
+        }
+    }
     QStringList given;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -282,10 +289,6 @@ ParseResult parseArguments(const QStringList& arguments)
             optionsEnded = true;
             continue;
         }
-        if (argument == u"-h") {
-            invocation.action = Invocation::Action::help;
-            return ParseResult{invocation, {}, subcommand};
-        }
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = equals < 0 ? argument : argument.left(equals);
         const OptionSpec* spec =
@@ -296,10 +299,6 @@ ParseResult parseArguments(const QStringList& arguments)
             return usageError(localized("The option %1 does not apply to nimbra %2.")
                                   .arg(name, commandName(subcommand)),
                               subcommand);
-        if (name == u"--help") {
-            invocation.action = Invocation::Action::help;
-            return ParseResult{invocation, {}, subcommand};
-        }
         QString value;
         if (spec->takesValue) {
             if (equals >= 0) {

@@ -47,6 +47,7 @@ SummaryRow summaryRow(const AnalysedImage& image, const AnalysisOptions& options
         row.m2 = c.overlap_m2;
     }
     if (image.regionInPlace) {
+        row.regionPixels = s.regionPixelCount.counts.totalPixelCount;
         row.region = pixelColumn(s.regionPixelCount.counts, pair);
         row.M1 = s.regionCoefficients.colocalization_M1;
         row.M2 = s.regionCoefficients.colocalization_M2;
@@ -102,7 +103,8 @@ QByteArray summaryCsv(const std::vector<SummaryRow>& rows)
     lines << QStringLiteral(
         "file,results,pair,pixels,"
         "y_count,y_percent,x_count,x_percent,xy_count,xy_percent,total_count,total_percent,"
-        "roi_y_count,roi_y_percent,roi_x_count,roi_x_percent,roi_xy_count,roi_xy_percent,"
+        "roi_pixels,roi_y_count,roi_y_percent,roi_x_count,roi_x_percent,roi_xy_count,roi_xy_"
+        "percent,"
         "roi_total_count,roi_total_percent,"
         "Rr,R,k1,k2,m1,m2,M1,M2,error");
     for (const SummaryRow& row : rows) {
@@ -110,6 +112,7 @@ QByteArray summaryCsv(const std::vector<SummaryRow>& rows)
         fields << csvField(row.file) << csvField(row.results) << QString::number(row.pair)
                << (row.pixels ? QString::number(*row.pixels) : QString());
         appendColumn(fields, row.image);
+        fields << (row.regionPixels ? QString::number(*row.regionPixels) : QString());
         appendColumn(fields, row.region);
         for (const std::optional<double>* value :
              {&row.Rr, &row.R, &row.k1, &row.k2, &row.m1, &row.m2, &row.M1, &row.M2})

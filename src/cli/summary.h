@@ -34,8 +34,9 @@ struct SummaryRow
     QString file;    // the input as named or found
     QString results; // the results file's name in the output folder
     int pair = 0;
-    std::optional<std::int64_t> pixels;
+    std::optional<std::int64_t> pixels; // of the image
     std::optional<PixelColumn> image;
+    std::optional<std::int64_t> regionPixels; // of the image in the scatter-gram region
     std::optional<PixelColumn> region;
     std::optional<double> Rr, R, k1, k2, m1, m2, M1, M2;
     QString error;
