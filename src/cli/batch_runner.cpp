@@ -68,7 +68,7 @@ SummaryRow analyseOne(const BatchJob& job, qsizetype index, MemoryGate& gate)
 {
     const QString& file = job.files[index];
     const std::int64_t estimate =
-        estimatedWorkingMemory(probeImageDimensions(file), QFileInfo(file).size());
+        estimatedWorkingMemory(probeImageDimensions(file), QFileInfo(file).size(), job.analysis);
     gate.acquire(estimate);
     AnalysedImage image = openImageFile(file, job.analysis.rgbCombo);
     applyAnalysisOptions(image, job.analysis);

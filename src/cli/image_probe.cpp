@@ -71,7 +71,7 @@ std::optional<ImageDimensions> probeImageDimensions(const QString& path)
 }
 
 std::int64_t estimatedWorkingMemory(const std::optional<ImageDimensions>& dimensions,
-                                    std::int64_t fileSize)
+                                    std::int64_t fileSize, const AnalysisOptions& options)
 {
     if (!dimensions)
         return std::max<std::int64_t>(checkedProduct({std::max<std::int64_t>(fileSize, 0), 4}), 0);
@@ -80,8 +80,10 @@ std::int64_t estimatedWorkingMemory(const std::optional<ImageDimensions>& dimens
     const std::int64_t pixels = checkedProduct({dimensions->width, dimensions->height});
     if (pixels < 0)
         return everything;
+    const std::int64_t perPixel =
+        5 + (options.background ? 3 : 0) + (options.reflect ? 4 : 0) + (options.images ? 4 : 0);
     const std::int64_t bytes = checkedSum(
-        {checkedProduct({pixels, dimensions->bytesPerPixel}), checkedProduct({pixels, 16})});
+        {checkedProduct({pixels, dimensions->bytesPerPixel}), checkedProduct({pixels, perPixel})});
     return bytes < 0 ? everything : bytes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/arguments.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -18,10 +20,12 @@ struct ImageDimensions
 // for files that do not say.
 std::optional<ImageDimensions> probeImageDimensions(const QString& path);
 
-// The memory one image needs while it is analysed, in bytes: the decoded pixels plus 16 bytes a
-// pixel for the 8-bit image, its normalised copy, the displayed bitmap, a corrected image, a
-// reflection and the TIFF export. Without dimensions, four times the file's size.
+// The memory one image needs at its peak while it is analysed with the options, in bytes: the
+// decoded pixels plus 5 bytes a pixel for the displayed bitmap and the passes, 3 more for a
+// corrected image, 4 for a reflection and 4 for writing the images. (Measured on a 24-megapixel
+// TIFF: 7, 10, 10 and 16 bytes a pixel in all for none, a correction, images, and all three.)
+// Without dimensions, four times the file's size.
 std::int64_t estimatedWorkingMemory(const std::optional<ImageDimensions>& dimensions,
-                                    std::int64_t fileSize);
+                                    std::int64_t fileSize, const AnalysisOptions& options);
 
 } // namespace nimbra::cli

@@ -1,5 +1,6 @@
 #include "cli/batch_inputs.h"
 #include "cli/batch_runner.h"
+#include "cli/image_probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -120,6 +123,48 @@ TEST(MemoryGate, AdmitsWithinTheBudgetAndAnOversizedImageAlone)
         EXPECT_LE(worst.load(), c.peak);
         EXPECT_LE(gate.peak(), c.peak);
     }
+}
+
+TEST(ImageProbe, SizesImagesFromTheirHeaders)
+{
+    const struct
+    {
+        const char* file;
+        std::optional<ImageDimensions> dimensions;
+    } cases[] = {
+        {"cli/cells.tif", ImageDimensions{48, 32, 3}},
+        {"image/planar_30x20_300dpi.tif", ImageDimensions{30, 20, 3}},
+        {"image/no_resolution.png", ImageDimensions{30, 20, 8}},
+        {"image/text.tif", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::optional<ImageDimensions> probed =
+            probeImageDimensions(QStringLiteral(NIMBRA_TEST_DATA_DIR "/") + c.file);
+        ASSERT_EQ(probed.has_value(), c.dimensions.has_value());
+        if (probed) {
+            EXPECT_EQ(probed->width, c.dimensions->width);
+            EXPECT_EQ(probed->height, c.dimensions->height);
+            EXPECT_EQ(probed->bytesPerPixel, c.dimensions->bytesPerPixel);
+        }
+    }
+}
+
+TEST(ImageProbe, EstimatesGrowWithWhatTheOptionsKeep)
+{
+    const ImageDimensions image{6000, 4000, 3};
+    const std::int64_t pixels = 24'000'000;
+    AnalysisOptions plain;
+    EXPECT_EQ(estimatedWorkingMemory(image, 0, plain), pixels * 8);
+    AnalysisOptions everything;
+    everything.background = BackgroundLevels{};
+    everything.reflect = true;
+    everything.images = true;
+    EXPECT_EQ(estimatedWorkingMemory(image, 0, everything), pixels * 19);
+    EXPECT_EQ(estimatedWorkingMemory(std::nullopt, 1000, plain), 4000);
+    EXPECT_EQ(estimatedWorkingMemory(
+                  ImageDimensions{std::int64_t{1} << 40, std::int64_t{1} << 40, 3}, 0, plain),
+              std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(BatchJobCount, NeverMoreThanTheCoresOrTheFiles)
