@@ -58,12 +58,15 @@ BatchInputs collectBatchInputs(const QStringList& inputs, bool recursive,
             take(input);
             continue;
         }
+        // Results written into the very folder named are the user's choice; only an output folder
+        // below or beside it is left out.
+        const QString skipped = identityOf(info) == excluded ? QString() : excluded;
         QStringList found;
         QDirIterator it(input, QDir::Files | QDir::NoDotAndDotDot,
                         recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (!isInside(identityOf(QFileInfo(path)), excluded))
+            if (!isInside(identityOf(QFileInfo(path)), skipped))
                 found << path;
         }
         std::sort(found.begin(), found.end());

@@ -8,7 +8,8 @@ namespace nimbra::cli {
 // The files a batch analyses, in order: each file named as it was named, and in each folder named
 // the files whose content is an image, sorted by path (its subfolders' too when recursive). A
 // path that names nothing is kept, so that it is reported. The same file reached twice is
-// analysed once. Files inside excludedFolder (the output folder) are never taken from a folder.
+// analysed once. Files inside excludedFolder (the output folder) are not taken from another
+// folder that holds it, so that a run does not analyse the images an earlier run wrote.
 struct BatchInputs
 {
     QStringList files;

@@ -78,6 +78,10 @@ TEST_F(BatchInputsTest, FoldersGiveTheirImagesSorted)
 
     const BatchInputs deep = collectBatchInputs({dir_.path()}, true, path("out"));
     EXPECT_EQ(deep.files, (QStringList{path("a.tif"), path("b.tif"), path("sub/c.tif")}));
+
+    // Named as an input itself, the output folder is read like any other.
+    EXPECT_EQ(collectBatchInputs({path("out")}, false, path("out")).files,
+              QStringList{path("out/old_Image.tif")});
 }
 
 TEST_F(BatchInputsTest, NamedFilesAreKeptAsNamedAndTakenOnce)
