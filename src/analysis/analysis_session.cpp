@@ -4,6 +4,7 @@
 #include "analysis/pixel_information.h"
 #include "analysis/reflection.h"
 #include "app/localization.h"
+#include "image/image_info.h"
 #include "roi/region_mask.h"
 
 #include <QtGlobal>
@@ -52,6 +53,37 @@ AnalysisSession::AnalysisSession()
 void AnalysisSession::decodeDisplayedBitmap(const std::optional<Image>& image)
 {
     displayedBitmap = image ? image->bitmapCopy() : std::nullopt;
+}
+
+void AnalysisSession::openImage(const QString& path, NormalisedImage image,
+                                const std::optional<QStringList>& supportedImageFileTypes)
+{
+    setImageInfoNamePath(path);
+    setImageFileType(path, supportedImageFileTypes);
+    imageInfoRecord.horizontalDPI = image.horizontalDPI;
+    imageInfoRecord.verticalDPI = image.verticalDPI;
+    createCopyOfOriginal(image.image);
+    imageChanged(std::move(image.image));
+}
+
+void AnalysisSession::setImageInfoNamePath(const QString& path)
+{
+    const ImageNamePath parts = imageInfoNamePath(path);
+    imageInfoRecord.imageFolderPath = parts.imageFolderPath;
+    imageInfoRecord.imageFileName = parts.imageFileName;
+    setImageFileSizeInKB(path);
+}
+
+void AnalysisSession::setImageFileType(const QString& path,
+                                       const std::optional<QStringList>& supportedImageFileTypes)
+{
+    imageInfoRecord.imageFileType =
+        path.isNull() ? QString() : imageFileTypeForPath(path, supportedImageFileTypes);
+}
+
+void AnalysisSession::setImageFileSizeInKB(const QString& path)
+{
+    imageInfoRecord.imageFileSizeKB = path.isNull() ? 0 : imageFileSizeKB(path);
 }
 
 void AnalysisSession::imageChanged(std::optional<Image> viewImage)

@@ -11,10 +11,12 @@
 #include "image/image.h"
 #include "image/image_geometry.h"
 #include "image/image_info_record.h"
+#include "image/normalisation.h"
 #include "output/results_files.h"
 #include "output/results_text.h"
 #include "roi/bezier_path.h"
 
+#include <QStringList>
 #include <optional>
 
 namespace nimbra {
@@ -36,6 +38,16 @@ class AnalysisSession
 {
 public:
     AnalysisSession();
+
+    // An image newly opened from the file at the path (normalised, not null): the record takes the
+    // file's facts and the resolution, the image becomes the image as loaded and is analysed.
+    void openImage(const QString& path, NormalisedImage image,
+                   const std::optional<QStringList>& supportedImageFileTypes);
+    // The file facts of the record; a null path (a pasted image) clears them.
+    void setImageInfoNamePath(const QString& path);
+    void setImageFileType(const QString& path,
+                          const std::optional<QStringList>& supportedImageFileTypes);
+    void setImageFileSizeInKB(const QString& path);
 
     // A new image has been put into the image view (null when it could not be read): it becomes
     // the displayed image and is analysed.

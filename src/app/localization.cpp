@@ -1,6 +1,23 @@
 #include "app/localization.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace nimbra {
+
+void installTranslators(QCoreApplication& app)
+{
+    const QLocale locale = QLocale::system();
+    auto* qtTexts = new QTranslator(&app);
+    if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+    auto* ownTexts = new QTranslator(&app);
+    if (ownTexts->load(locale, QStringLiteral("tandrel_nimbra"), QStringLiteral("_"),
+                       QStringLiteral(":/translations")))
+        QCoreApplication::installTranslator(ownTexts);
+}
 
 QString formatWithObjects(const QString& format, const QStringList& values)
 {

@@ -7,29 +7,12 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <utility>
 
 using nimbra::localized;
 
 namespace {
-
-// Qt's own texts first, so that ours win where both translate the same key.
-void installTranslators(QApplication& app)
-{
-    const QLocale locale = QLocale::system();
-    auto* qtTexts = new QTranslator(&app);
-    if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexts);
-    auto* ownTexts = new QTranslator(&app);
-    if (ownTexts->load(locale, QStringLiteral("tandrel_nimbra"), QStringLiteral("_"),
-                       QStringLiteral(":/translations")))
-        QCoreApplication::installTranslator(ownTexts);
-}
 
 QIcon applicationIcon()
 {
@@ -59,7 +42,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tandrel.nimbra"));
     QApplication::setWindowIcon(applicationIcon());
-    installTranslators(app);
+    nimbra::installTranslators(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(localized("Colocalization analysis of fluorescence images"));

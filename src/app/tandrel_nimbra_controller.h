@@ -255,6 +255,8 @@ private:
     void showHelpPage(const QString& pagePath);
     bool openImageAtPath(const QString& path);
     void showNormalisedImage(nimbra::NormalisedImage normalised);
+    // Shows the analysis of a new image and enables what it makes possible.
+    void showChangedImage();
     void reportUnreadableImage(const QString& path, const QString& reason);
     // Shows what a new analysis pass gave: the scatter gram, the image and the result fields;
     // saving waits for the next calculation.

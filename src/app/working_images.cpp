@@ -82,21 +82,14 @@ void TandrelNimbraController::reportUnreadableImage(const QString& path, const Q
 // record of it stay as they were, and the file is not listed among the recent documents.
 bool TandrelNimbraController::openImageAtPath(const QString& path)
 {
-    nimbra::ReadResult read = nimbra::readImageFile(path, readLimits_);
-    if (!read.image) {
-        reportUnreadableImage(path, read.error);
+    nimbra::NormalisedImage opened = nimbra::readNormalisedImageFile(path, readLimits_);
+    if (!opened.image) {
+        reportUnreadableImage(path, opened.error);
         return false;
     }
-    nimbra::NormalisedImage normalised = nimbra::normaliseImage(*read.image);
-    if (!normalised.image) {
-        reportUnreadableImage(path, normalised.error);
-        return false;
-    }
-    setImageInfoNamePath(path);
-    setImageFileType(path);
-    showNormalisedImage(std::move(normalised));
-    createCopyOfOriginal();
-    imageChanged(nullptr);
+    roiPreview->setImage(opened.image);
+    session_.openImage(path, std::move(opened), supportedImageFileTypes_);
+    showChangedImage();
     if (recentDocumentController)
         recentDocumentController->noteNewRecentDocument(path);
     return true;
@@ -141,6 +134,11 @@ void TandrelNimbraController::imageChanged(TROI_CroppingImageView* sender)
             recentDocumentController->noteNewRecentDocument(path);
     }
     session_.imageChanged(roiPreview->image());
+    showChangedImage();
+}
+
+void TandrelNimbraController::showChangedImage()
+{
     displayAnalysis();
     backgroundButton->setEnabled(true);
     calculateCoefficientButton->setEnabled(true);

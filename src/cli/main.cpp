@@ -1,11 +1,14 @@
-#include <QCoreApplication>
+// nimbra: the analysis of the application without a window, for one image or thousands.
+#include "app/localization.h"
+#include "cli/commands.h"
 
-#include <cstdio>
+#include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    std::fputs("usage: nimbra analyse IMAGE | info IMAGE | batch INPUT... --output-dir DIR\n",
-               stderr);
-    return 2;
+    QCoreApplication::setApplicationName(QStringLiteral("nimbra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    nimbra::installTranslators(app);
+    return nimbra::cli::runProgram(QCoreApplication::arguments().mid(1));
 }

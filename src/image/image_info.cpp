@@ -131,4 +131,36 @@ QString imageFileTypeForPath(const QString& path,
     return getHFSFileType(fileTypeCodeForPath(path), supportedImageFileTypes);
 }
 
+ImageInfoTexts imageInfoTexts(const ImageInfoRecord& r)
+{
+    const auto orNotAvailable = [](const QString& s) {
+        return s.isNull() ? localized("Not available") : s;
+    };
+    ImageInfoTexts t;
+    t.fileName = orNotAvailable(r.imageFileName);
+    t.folder = orNotAvailable(r.imageFolderPath);
+    t.fileType = orNotAvailable(r.imageFileType);
+    t.fileSize = QString::asprintf("%lld KB", static_cast<long long>(r.imageFileSizeKB));
+    t.size = QString::asprintf(localized("%d x %d pixels").toUtf8().constData(),
+                               static_cast<int>(r.imageSize.width),
+                               static_cast<int>(r.imageSize.height));
+    t.bitDepth = QString::number(r.imageBitDepth);
+    t.resolution = QString::asprintf(localized("%.1f x %.1f dpi").toUtf8().constData(),
+                                     double(r.horizontalDPI), double(r.verticalDPI));
+    t.backgroundCorrected = r.isBackgroundCorrected ? localized("Yes") : localized("No");
+    return t;
+}
+
+std::vector<std::pair<QString, QString>> imageInfoRows(const ImageInfoTexts& t)
+{
+    return {{localized("File name:"), t.fileName},
+            {localized("Folder:"), t.folder},
+            {localized("Type:"), t.fileType},
+            {localized("File size:"), t.fileSize},
+            {localized("Size:"), t.size},
+            {localized("Bit depth:"), t.bitDepth},
+            {localized("Resolution:"), t.resolution},
+            {localized("Background corrected:"), t.backgroundCorrected}};
+}
+
 } // namespace nimbra

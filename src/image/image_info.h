@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/bundle_info.h"
+#include "image/image_info_record.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The facts about an image file that the image information record shows, as pure functions of
 // the path and the openable types. The main controller stores their results.
@@ -53,5 +56,24 @@ QString fileTypeCodeForPath(const QString& path);
 // one ("Unknown" when it is not an openable type); else by the type code of the content.
 QString imageFileTypeForPath(const QString& path,
                              const std::optional<QStringList>& supportedImageFileTypes);
+
+// The record's facts as the image information panel shows them: "Not available" for a missing
+// string, "%d KB", the localized "%d x %d pixels" (sizes truncated), the bit depth, the localized
+// "%.1f x %.1f dpi" and "Yes" or "No".
+struct ImageInfoTexts
+{
+    QString fileName;
+    QString folder;
+    QString fileType;
+    QString fileSize;
+    QString size;
+    QString bitDepth;
+    QString resolution;
+    QString backgroundCorrected;
+};
+ImageInfoTexts imageInfoTexts(const ImageInfoRecord& record);
+
+// The panel's rows in its order, each its localized label ("File name:") and its text.
+std::vector<std::pair<QString, QString>> imageInfoRows(const ImageInfoTexts& texts);
 
 } // namespace nimbra

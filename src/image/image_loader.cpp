@@ -53,4 +53,12 @@ ReadResult readImageFile(const QString& path, const ReadLimits& limits)
     }
 }
 
+NormalisedImage readNormalisedImageFile(const QString& path, const ReadLimits& limits)
+{
+    ReadResult read = readImageFile(path, limits);
+    if (!read.image)
+        return NormalisedImage{std::nullopt, 0.0f, 0.0f, std::move(read.error)};
+    return normaliseImage(*read.image);
+}
+
 } // namespace nimbra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/normalisation.h"
 #include "image/read_result.h"
 
 #include <QString>
@@ -12,5 +13,9 @@ namespace nimbra {
 // the file's name, which the caller adds). The image is as the reader gave it, not yet
 // normalised.
 ReadResult readImageFile(const QString& path, const ReadLimits& limits = {});
+
+// Reads the file and normalises its image, as every way of opening a file does: empty with the
+// reason of whichever step failed.
+NormalisedImage readNormalisedImageFile(const QString& path, const ReadLimits& limits = {});
 
 } // namespace nimbra

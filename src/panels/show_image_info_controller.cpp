@@ -3,6 +3,7 @@
 #include "app/localization.h"
 #include "app/notification_center.h"
 #include "app/notification_names.h"
+#include "image/image_info.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -69,25 +70,19 @@ void ShowImageInfoController::resizeImageInfoWindowToSize(nimbra::Size s)
 
 void ShowImageInfoController::displayImageInfo()
 {
-    const nimbra::ImageInfoRecord& r = imageInfoRecord_;
-    const auto orNotAvailable = [](const QString& s) {
-        return s.isNull() ? localized("Not available") : s;
-    };
-    filePath->setText(orNotAvailable(r.imageFolderPath));
-    fileType->setText(orNotAvailable(r.imageFileType));
-    fileSize->setText(QString::asprintf("%lld KB", static_cast<long long>(r.imageFileSizeKB)));
-    size->setText(QString::asprintf(localized("%d x %d pixels").toUtf8().constData(),
-                                    static_cast<int>(r.imageSize.width),
-                                    static_cast<int>(r.imageSize.height)));
-    bitDepth->setText(QString::number(r.imageBitDepth));
-    resolution->setText(QString::asprintf(localized("%.1f x %.1f dpi").toUtf8().constData(),
-                                          double(r.horizontalDPI), double(r.verticalDPI)));
-    backgroundCorrected->setText(r.isBackgroundCorrected ? localized("Yes") : localized("No"));
-    fileName->setText(orNotAvailable(r.imageFileName));
+    const nimbra::ImageInfoTexts t = nimbra::imageInfoTexts(imageInfoRecord_);
+    filePath->setText(t.folder);
+    fileType->setText(t.fileType);
+    fileSize->setText(t.fileSize);
+    size->setText(t.size);
+    bitDepth->setText(t.bitDepth);
+    resolution->setText(t.resolution);
+    backgroundCorrected->setText(t.backgroundCorrected);
+    fileName->setText(t.fileName);
 }
 
 void ShowImageInfoController::windowWillClose()
 {
-    nimbra::NotificationCenter::defaultCenter().postNotification(
-        nimbra::windowCloseNotification, QStringLiteral("showImageInfo"));
+    nimbra::NotificationCenter::defaultCenter().postNotification(nimbra::windowCloseNotification,
+                                                                 QStringLiteral("showImageInfo"));
 }
