@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QSet>
-
 #include <algorithm>
 #include <vector>
 
@@ -121,9 +120,9 @@ std::optional<ChannelPlanes> readTiffChannelPlanes(const QString& path, const Re
     if (page->grey)
         return readTiffPlanes(pages, {{0, 0}}, {QString()});
     if (page->rgb) {
-        ChannelPlanes planes = readTiffPlanes(
-            pages, {{0, 0}, {0, 1}, {0, 2}},
-            {localized("red"), localized("green"), localized("blue")});
+        ChannelPlanes planes =
+            readTiffPlanes(pages, {{0, 0}, {0, 1}, {0, 2}},
+                           {localized("red"), localized("green"), localized("blue")});
         planes.colour = planes.error.isEmpty();
         return planes;
     }
@@ -177,8 +176,7 @@ QString channelSourcesDescription(const std::vector<ChannelAssignment>& channels
         QString part = i > 0 && channel.fileName == previousFile ? QString(QLatin1String(""))
                                                                  : channel.fileName;
         if (channel.plane && !channel.plane->channelName.isEmpty())
-            part += (part.isEmpty() ? QString() : QStringLiteral(" ")) +
-                    channel.plane->channelName;
+            part += (part.isEmpty() ? QString() : QStringLiteral(" ")) + channel.plane->channelName;
         part += QStringLiteral(" (") + channelColourName(channel.colour) + QLatin1Char(')');
         parts << part;
         previousFile = channel.fileName;

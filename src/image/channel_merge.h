@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,8 +24,8 @@ QString channelColourName(ChannelColour colour);
 // (8 or 16 bits) gives one plane with no channel name; an RGB file its red, green and blue planes
 // (8 or 16 bits, alpha left out); a TIFF file whose pages or samples are channels gives them all,
 // of the first slice and frame ("channel 1", ...). Other layouts (palette, 1-bit, floating point,
-// CMYK, any JPEG, PNG, BMP or PICT) are read as the image loader reads them, 8-bit RGB, and give one
-// plane when red, green and blue are equal everywhere, else three. On failure no planes and the
+// CMYK, any JPEG, PNG, BMP or PICT) are read as the image loader reads them, 8-bit RGB, and give
+// one plane when red, green and blue are equal everywhere, else three. On failure no planes and the
 // reason, without the file's name.
 struct ChannelPlanes
 {
@@ -64,8 +63,9 @@ struct MergedChannels
 // sizes (the sizes named), not enough memory.
 MergedChannels mergeChannels(const std::vector<ChannelAssignment>& channels);
 
-// "a.tif (red) + b.tif (green)"; a channel name follows the file name ("rgb.tif green (red)"), and a
-// file name equal to the one before it is not repeated ("s.tif channel 2 (red) + channel 1 (green)").
+// "a.tif (red) + b.tif (green)"; a channel name follows the file name ("rgb.tif green (red)"), and
+// a file name equal to the one before it is not repeated ("s.tif channel 2 (red) + channel 1
+// (green)").
 QString channelSourcesDescription(const std::vector<ChannelAssignment>& channels);
 
 // Reads each file and merges the files' channels, files[c] into colour c (an empty path: none).

@@ -3,7 +3,6 @@
 #include "app/localization.h"
 
 #include <QHash>
-
 #include <optional>
 
 namespace nimbra {

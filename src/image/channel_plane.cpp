@@ -9,8 +9,7 @@ namespace nimbra {
 
 ChannelPlane::ChannelPlane(int width, int height, int bits)
     : width_(width), height_(height), bits_(bits)
-{
-}
+{}
 
 std::optional<ChannelPlane> ChannelPlane::create(int pixelsWide, int pixelsHigh, int bitsPerSample)
 {

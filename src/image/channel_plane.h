@@ -3,7 +3,6 @@
 #include "image/geometry.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <optional>

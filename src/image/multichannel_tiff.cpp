@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QSettings>
-
 #include <limits>
 
 namespace nimbra {
@@ -127,7 +126,8 @@ ChannelPlaneRead readChannel(TiffPages& pages, const MultichannelShape& shape, i
     if (!choice.maximumProjection)
         return read;
     for (int slice = 1; read.plane && slice < shape.slices; ++slice) {
-        const ChannelPlaneRead next = pages.readPlane(shape.pageOf(channel, slice, choice.frame), 0);
+        const ChannelPlaneRead next =
+            pages.readPlane(shape.pageOf(channel, slice, choice.frame), 0);
         if (!next.plane)
             return ChannelPlaneRead{std::nullopt, next.error};
         read.plane->keepMaximumWith(*next.plane);
@@ -222,8 +222,7 @@ QString checkChannelChoice(const ChannelChoice& choice, const MultichannelShape&
     return {};
 }
 
-std::optional<ChannelChoice> loadChannelChoice(QSettings& settings,
-                                               const MultichannelShape& shape)
+std::optional<ChannelChoice> loadChannelChoice(QSettings& settings, const MultichannelShape& shape)
 {
     settings.beginGroup(settingsGroup(shape.key()));
     const QString channelsText = settings.value(QStringLiteral("channels")).toString();

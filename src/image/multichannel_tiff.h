@@ -4,7 +4,6 @@
 #include "image/read_result.h"
 
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -76,8 +75,7 @@ ChannelChoice defaultChannelChoice(const MultichannelShape& shape);
 QString checkChannelChoice(const ChannelChoice& choice, const MultichannelShape& shape);
 
 // The choice last stored for files of the shape; nullopt when none was, or it no longer fits.
-std::optional<ChannelChoice> loadChannelChoice(QSettings& settings,
-                                               const MultichannelShape& shape);
+std::optional<ChannelChoice> loadChannelChoice(QSettings& settings, const MultichannelShape& shape);
 // Stores the choice under its shape's key, in the syntax of the options below.
 void saveChannelChoice(QSettings& settings, const ChannelChoice& choice);
 

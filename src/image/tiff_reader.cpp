@@ -1002,10 +1002,11 @@ const QString& TiffPages::error() const
 int TiffPages::pageCount()
 {
     if (d_->pages < 0)
-        d_->pages = d_->handle.get() ? static_cast<int>(std::min<tdir_t>(
-                                           TIFFNumberOfDirectories(d_->handle.get()),
-                                           std::numeric_limits<int>::max()))
-                                     : 0;
+        d_->pages =
+            d_->handle.get()
+                ? static_cast<int>(std::min<tdir_t>(TIFFNumberOfDirectories(d_->handle.get()),
+                                                    std::numeric_limits<int>::max()))
+                : 0;
     return d_->pages;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,9 +68,9 @@ public:
     // The layout of the page; nullopt when there is no such page or it cannot be described.
     std::optional<TiffPageLayout> layout(int page);
     // Sample `sample` (0 for a greyscale page) of the page: 8 or 16 unsigned bits, kept as stored,
-    // except that white-is-zero grey is turned into black-is-zero. Other sample formats, a page over
-    // the limits and damaged data are refused with the reason. The plane's size in points carries
-    // the page's resolution.
+    // except that white-is-zero grey is turned into black-is-zero. Other sample formats, a page
+    // over the limits and damaged data are refused with the reason. The plane's size in points
+    // carries the page's resolution.
     ChannelPlaneRead readPlane(int page, int sample);
 
 private:
