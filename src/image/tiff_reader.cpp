@@ -974,7 +974,11 @@ struct TiffPages::Data
         TIFF* tif = handle.get();
         if (!tif || page < 0)
             return false;
-        if (TIFFCurrentDirectory(tif) == static_cast<tdir_t>(page))
+        const tdir_t current = TIFFCurrentDirectory(tif);
+        if (current == static_cast<tdir_t>(page))
+            return true;
+        // Going to the next page needs no walk from the first one.
+        if (current + 1 == static_cast<tdir_t>(page) && TIFFReadDirectory(tif) == 1)
             return true;
         return TIFFSetDirectory(tif, static_cast<tdir_t>(page)) == 1;
     }
