@@ -39,7 +39,7 @@ Bytes pixelsOf(const Image& image)
     return Bytes(b.bitmapData(), b.bitmapData() + b.byteCount());
 }
 
-struct PlaneSpec
+struct PlaneRow
 {
     int bits;
     std::vector<std::uint16_t> samples;
@@ -49,7 +49,7 @@ struct PlaneSpec
 struct MergeCase
 {
     const char* name;
-    std::vector<PlaneSpec> planes;
+    std::vector<PlaneRow> planes;
     Bytes expected;
 };
 
@@ -66,8 +66,8 @@ TEST_P(MergeTest, GivesTheSamplesOfTheLoadRule)
 {
     std::vector<ChannelPlane> planes;
     planes.reserve(3);
-    for (const PlaneSpec& spec : GetParam().planes)
-        planes.push_back(planeOf(spec.bits, spec.samples));
+    for (const PlaneRow& row : GetParam().planes)
+        planes.push_back(planeOf(row.bits, row.samples));
     std::vector<ChannelAssignment> channels;
     for (std::size_t i = 0; i < planes.size(); ++i)
         channels.push_back({&planes[i], GetParam().planes[i].colour, QStringLiteral("f.tif")});
