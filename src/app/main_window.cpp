@@ -390,6 +390,9 @@ void buildMenus(TandrelNimbraController& c, QMainWindow* window)
     QMenu* file = bar->addMenu(localized("&File"));
     m.openDocument = addCommand(file, localized("&Open..."), "openDocument:", QKeySequence::Open,
                                 c, &C::openDocument);
+    m.openChannels = addCommand(file, localized("Open &Channels..."), "openChannels:",
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), c,
+                                &C::openChannels);
     QMenu* recent = file->addMenu(localized("Open &Recent"));
     rebuildRecentMenu(recent, c);
     QObject::connect(&nimbra::RecentDocuments::shared(), &nimbra::RecentDocuments::changed, recent,

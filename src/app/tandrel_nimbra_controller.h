@@ -3,6 +3,8 @@
 #include "analysis/analysis_session.h"
 #include "app/tandrel_controller.h"
 #include "app/user_preferences.h"
+#include "image/channel_merge.h"
+#include "image/multichannel_tiff.h"
 #include "image/normalisation.h"
 #include "image/read_result.h"
 
@@ -38,6 +40,7 @@ struct Notification;
 struct MenuCommands
 {
     QAction* openDocument = nullptr;
+    QAction* openChannels = nullptr;
     QAction* saveResults = nullptr;
     QAction* runPageLayout = nullptr;
     QAction* print = nullptr;
@@ -95,6 +98,12 @@ public:
     // Normalises the image of the file, or with a null path the image the view shows, and puts it
     // into the view. False when it cannot be read (reported to the user).
     bool loadImageFromThisPath(const QString& path);
+
+    // Images whose channels come as separate files: the Open Channels sheet.
+    void openChannels();
+    // Brings a merged image in as an opened file comes in; the image information names its
+    // sources. False when it cannot be normalised (reported to the user).
+    bool openMergedChannels(const nimbra::MergedChannels& merged, const QStringList& paths);
 
     // The working images.
     void imageChanged(TROI_CroppingImageView* sender);
@@ -254,6 +263,15 @@ private:
     void registerNotifications();
     void showHelpPage(const QString& pagePath);
     bool openImageAtPath(const QString& path);
+    // The steps after reading that every new image goes through: into the view, kept as loaded,
+    // analysed.
+    void enterNormalisedImage(nimbra::NormalisedImage normalised);
+    // The open panel's filters for the openable types.
+    QStringList imageNameFilters() const;
+    // A TIFF file whose pages are channels: opened, or the channels asked for first; nullopt for
+    // any other file.
+    std::optional<bool> openMultichannelTiff(const QString& path);
+    bool openChosenChannels(const QString& path, const nimbra::ChannelChoice& choice);
     void showNormalisedImage(nimbra::NormalisedImage normalised);
     // Shows the analysis of a new image and enables what it makes possible.
     void showChangedImage();

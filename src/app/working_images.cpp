@@ -30,12 +30,8 @@ bool TandrelNimbraController::fileIsValidImageType(const QString& type) const
     return nimbra::fileIsValidImageType(type, supportedImageFileTypes_);
 }
 
-void TandrelNimbraController::openDocument()
+QStringList TandrelNimbraController::imageNameFilters() const
 {
-    auto* panel = new QFileDialog(window, localized("Open Image"));
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setAcceptMode(QFileDialog::AcceptOpen);
     QStringList patterns;
     if (supportedImageFileTypes_)
         for (const QString& type : *supportedImageFileTypes_)
@@ -45,7 +41,16 @@ void TandrelNimbraController::openDocument()
     if (!patterns.isEmpty())
         filters << localized("Images (%1)").arg(patterns.join(u' '));
     filters << localized("All files (*)");
-    panel->setNameFilters(filters);
+    return filters;
+}
+
+void TandrelNimbraController::openDocument()
+{
+    auto* panel = new QFileDialog(window, localized("Open Image"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setNameFilters(imageNameFilters());
     panel->setWindowModality(Qt::WindowModal);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
         openPanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->selectedFiles().value(0));
@@ -82,6 +87,8 @@ void TandrelNimbraController::reportUnreadableImage(const QString& path, const Q
 // record of it stay as they were, and the file is not listed among the recent documents.
 bool TandrelNimbraController::openImageAtPath(const QString& path)
 {
+    if (const std::optional<bool> multichannel = openMultichannelTiff(path))
+        return *multichannel;
     nimbra::NormalisedImage opened = nimbra::readNormalisedImageFile(path, readLimits_);
     if (!opened.image) {
         reportUnreadableImage(path, opened.error);
@@ -93,6 +100,13 @@ bool TandrelNimbraController::openImageAtPath(const QString& path)
     if (recentDocumentController)
         recentDocumentController->noteNewRecentDocument(path);
     return true;
+}
+
+void TandrelNimbraController::enterNormalisedImage(nimbra::NormalisedImage normalised)
+{
+    showNormalisedImage(std::move(normalised));
+    createCopyOfOriginal();
+    imageChanged(nullptr);
 }
 
 void TandrelNimbraController::showNormalisedImage(nimbra::NormalisedImage normalised)

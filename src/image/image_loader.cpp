@@ -4,6 +4,7 @@
 
 #include "app/localization.h"
 #include "image/file_signature.h"
+#include "image/multichannel_tiff.h"
 #include "image/qt_image_reader.h"
 #include "image/tiff_reader.h"
 
@@ -44,8 +45,17 @@ ReadResult readImageFile(const QString& path, const ReadLimits& limits)
     file.close();
 
     switch (fileSignature(leading)) {
-    case FileSignature::Tiff:
+    case FileSignature::Tiff: {
+        // A file whose pages are channels opens with its first three as red, green and blue.
+        // One that cannot be read as such is still read as the image of its first page.
+        const MultichannelInspection channels = inspectMultichannelTiff(path);
+        if (channels.shape) {
+            MergedChannels merged =
+                readMultichannelTiff(path, defaultChannelChoice(*channels.shape), limits);
+            return ReadResult{std::move(merged.image), std::move(merged.error)};
+        }
         return readTiffFile(path, limits);
+    }
     case FileSignature::Pict:
         return readPictFile(path, limits);
     default:

@@ -11,7 +11,9 @@ namespace nimbra {
 // else to Qt's image readers. A missing, unreadable, empty, truncated or damaged file, one that
 // is not an image, and an image over the limits come back as an error naming the reason (without
 // the file's name, which the caller adds). The image is as the reader gave it, not yet
-// normalised.
+// normalised. A TIFF file whose pages or samples are the channels of one image comes back merged,
+// its channels 1, 2 and 3 as red, green and blue, of its first slice and frame
+// (readMultichannelTiff() reads any other choice).
 ReadResult readImageFile(const QString& path, const ReadLimits& limits = {});
 
 // Reads the file and normalises its image, as every way of opening a file does: empty with the

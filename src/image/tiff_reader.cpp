@@ -959,6 +959,165 @@ std::int64_t largestLibtiffAllocation(const ReadLimits& limits)
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Pages one at a time
+
+struct TiffPages::Data
+{
+    explicit Data(const ReadLimits& l) : limits(l), handle(largestLibtiffAllocation(l)) {}
+
+    // Makes the page the current directory, with a fresh message log.
+    bool select(int page)
+    {
+        handle.log().errors.clear();
+        handle.log().warnings.clear();
+        TIFF* tif = handle.get();
+        if (!tif || page < 0)
+            return false;
+        const tdir_t current = TIFFCurrentDirectory(tif);
+        if (current == static_cast<tdir_t>(page))
+            return true;
+        // Going to the next page needs no walk from the first one.
+        if (current + 1 == static_cast<tdir_t>(page) && TIFFReadDirectory(tif) == 1)
+            return true;
+        return TIFFSetDirectory(tif, static_cast<tdir_t>(page)) == 1;
+    }
+
+    ReadLimits limits;
+    TiffHandle handle;
+    QString error;
+    int pages = -1;
+};
+
+TiffPages::TiffPages(const QString& path, const ReadLimits& limits)
+    : d_(std::make_unique<Data>(limits))
+{
+    if (!d_->handle.openFile(path))
+        d_->error = d_->handle.failure(localized("The file cannot be read as a TIFF file."));
+}
+
+TiffPages::~TiffPages() = default;
+
+const QString& TiffPages::error() const
+{
+    return d_->error;
+}
+
+int TiffPages::pageCount()
+{
+    if (d_->pages < 0)
+        d_->pages =
+            d_->handle.get()
+                ? static_cast<int>(std::min<tdir_t>(TIFFNumberOfDirectories(d_->handle.get()),
+                                                    std::numeric_limits<int>::max()))
+                : 0;
+    return d_->pages;
+}
+
+QString TiffPages::imageDescription()
+{
+    const char* text = nullptr;
+    if (!d_->select(0) || TIFFGetField(d_->handle.get(), TIFFTAG_IMAGEDESCRIPTION, &text) != 1 ||
+        !text)
+        return {};
+    return QString::fromUtf8(text);
+}
+
+std::optional<TiffPageLayout> TiffPages::layout(int page)
+{
+    if (!d_->select(page))
+        return std::nullopt;
+    TIFF* tif = d_->handle.get();
+    Layout l;
+    if (!readLayout(tif, l).isEmpty())
+        return std::nullopt;
+    TiffPageLayout out;
+    out.pixelsWide = l.width;
+    out.pixelsHigh = l.height;
+    out.samplesPerPixel = l.samplesPerPixel;
+    out.bitsPerSample = l.bitsPerSample;
+    out.unsignedIntegers =
+        l.sampleFormat == SAMPLEFORMAT_UINT || l.sampleFormat == SAMPLEFORMAT_VOID;
+    out.grey = l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE;
+    out.rgb = l.photometric == PHOTOMETRIC_RGB && l.samplesPerPixel >= 3;
+    out.hasAlpha = l.hasAlpha;
+    std::uint32_t subfileType = 0;
+    if (TIFFGetField(tif, TIFFTAG_SUBFILETYPE, &subfileType) == 1)
+        out.reducedResolution = (subfileType & FILETYPE_REDUCEDIMAGE) != 0;
+    return out;
+}
+
+namespace {
+
+template <typename T>
+void copySample(const std::uint8_t* band, std::uint32_t rows, const Layout& layout, int within,
+                T* out)
+{
+    const int k = layout.samplesInPlane();
+    const std::int64_t scanline = layout.scanlineBytes();
+    const T top = std::numeric_limits<T>::max();
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const std::uint8_t* src = band + r * scanline;
+        T* dst = out + std::int64_t{r} * layout.width;
+        for (std::uint32_t x = 0; x < layout.width; ++x) {
+            T v;
+            std::memcpy(&v, src + (std::int64_t{x} * k + within) * std::int64_t{sizeof(T)},
+                        sizeof(T));
+            dst[x] = layout.minIsWhite ? static_cast<T>(top - v) : v;
+        }
+    }
+}
+
+} // namespace
+
+ChannelPlaneRead TiffPages::readPlane(int page, int sample)
+{
+    const auto fail = [](QString why) { return ChannelPlaneRead{std::nullopt, std::move(why)}; };
+    if (!d_->select(page))
+        return fail(d_->handle.failure(localized("The TIFF file has no page %1.").arg(page + 1)));
+    TiffHandle& handle = d_->handle;
+    TIFF* tif = handle.get();
+    Layout layout;
+    if (const QString why = readLayout(tif, layout); !why.isEmpty())
+        return fail(handle.failure(why));
+    if (sample < 0 || sample >= layout.samplesPerPixel)
+        return fail(localized("The TIFF page has no sample %1.").arg(sample + 1));
+    const bool intensities = layout.photometric == PHOTOMETRIC_MINISBLACK ||
+                             layout.photometric == PHOTOMETRIC_MINISWHITE ||
+                             layout.photometric == PHOTOMETRIC_RGB;
+    if (!intensities || (layout.kind != SampleKind::Bits8 && layout.kind != SampleKind::Bits16))
+        return fail(localized("The channel's samples are not unsigned 8 or 16 bits."));
+    BandReader reader(handle, layout);
+    const int bytesPerSample = layout.bitsPerSample / 8;
+    const std::int64_t bandBytes = checkedProduct({layout.bandRows, layout.scanlineBytes()});
+    const std::int64_t bytes =
+        checkedSum({checkedProduct({layout.width, layout.height, bytesPerSample}), bandBytes,
+                    reader.workingBytes()});
+    if (const QString why = checkReadLimits(layout.width, layout.height, bytes, d_->limits);
+        !why.isEmpty())
+        return fail(why);
+    std::optional<ChannelPlane> plane = ChannelPlane::create(
+        static_cast<int>(layout.width), static_cast<int>(layout.height), layout.bitsPerSample);
+    Buffer band;
+    if (!plane || !band.allocate(bandBytes))
+        return fail(localized("There is not enough memory to read the image."));
+    if (!reader.prepare())
+        return fail(handle.failure(localized("The TIFF data is damaged.")));
+    const int stored = layout.contiguous ? 0 : sample;
+    const int within = layout.contiguous ? sample : 0;
+    for (std::uint32_t b = 0; b < layout.bandsPerPlane(); ++b) {
+        if (!reader.read(stored, b, band.get()))
+            return fail(handle.failure(localized("The TIFF data is damaged.")));
+        const std::int64_t first = std::int64_t{b} * layout.bandRows * layout.width;
+        if (layout.bitsPerSample == 8)
+            copySample(band.get(), layout.rowsIn(b), layout, within, plane->samples8() + first);
+        else
+            copySample(band.get(), layout.rowsIn(b), layout, within, plane->samples16() + first);
+    }
+    plane->sizeInPoints = sizeInPoints(tif, layout.width, layout.height);
+    return ChannelPlaneRead{std::move(plane), QString()};
+}
+
 ReadResult readTiffFile(const QString& path, const ReadLimits& limits)
 {
     TiffHandle handle(largestLibtiffAllocation(limits));

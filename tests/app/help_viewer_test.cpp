@@ -46,6 +46,7 @@ void PrintTo(const BookPage& page, std::ostream* os)
 const BookPage bookPages[] = {
     {"index.html", "Tandrel Nimbra Help"},
     {"src/opening_images.html", "Opening Images"},
+    {"src/channels.html", "Opening Channel Images"},
     {"src/channel_pairs.html", "Choosing a Channel Pair"},
     {"src/scatter_gram.html", "Reading the Scatter Gram"},
     {"src/TandrelNimbra206.html", "Correcting the Background"},
