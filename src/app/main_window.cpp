@@ -144,7 +144,11 @@ QWidget* buildScatterGramColumn(TandrelNimbraController& c, QWidget* parent)
     controls->addWidget(c.selectionToolPopupMenu);
     controls->addStretch();
     grid->addLayout(controls, 4, 0, 1, 4);
-    grid->setRowStretch(5, 1);
+    c.densityViewCheckbox = new QCheckBox(localized("Density"), column);
+    c.densityViewCheckbox->setToolTip(
+        localized("Colour each bin by its number of pixels, on a logarithmic scale"));
+    grid->addWidget(c.densityViewCheckbox, 5, 0, 1, 4);
+    grid->setRowStretch(6, 1);
     return column;
 }
 
@@ -420,6 +424,9 @@ void buildMenus(TandrelNimbraController& c, QMainWindow* window)
         addCommand(image, localized("&Restore Original"), "restoreImageToOriginal:",
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), c, &C::restoreImageToOriginal);
     c.restoreImageMenuItem = m.restoreImageToOriginal;
+    image->addSeparator();
+    m.showStatisticsPanel = addCommand(image, localized("&Statistics..."), "showStatisticsPanel:",
+                                       QKeySequence(), c, &C::showStatisticsPanel);
 
     QMenu* help = bar->addMenu(localized("&Help"));
     m.showHelp = addCommand(help, localized("Tandrel Nimbra &Help"), "showHelp:",
@@ -465,6 +472,10 @@ void connectControls(TandrelNimbraController& c)
                      [&c] { c.getChannelsRGBCombo(); });
     QObject::connect(c.selectionToolPopupMenu, &QComboBox::activated, &c,
                      [&c] { c.getSelectionTool(); });
+    // The density picture is drawn from the histogram of the session's last pass.
+    c.scatterGramGraph->setDensitySource([&c] { return &c.state().scatterGram.histogram; });
+    QObject::connect(c.densityViewCheckbox, &QCheckBox::toggled, c.scatterGramGraph,
+                     &TROI_ScatterGramCroppingImageView::setDensityView);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ class BackgroundController;
 class PreferenceNimbraController;
 class QSettings;
 class ShowImageInfoController;
+class StatisticsController;
 class TROI_CroppingImageView;
 class TROI_ScatterGramCroppingImageView;
 
@@ -49,6 +50,7 @@ struct MenuCommands
     QAction* showImageInfoPanel = nullptr;
     QAction* performBackgroundCorrection = nullptr;
     QAction* restoreImageToOriginal = nullptr;
+    QAction* showStatisticsPanel = nullptr;
     QAction* showHelp = nullptr;
     QAction* showKeyboardShortcutHelp = nullptr;
     QAction* showHotTipsHelp = nullptr;
@@ -125,6 +127,7 @@ public:
     void showImageInfoPanel();
     void showPreferencePanel();
     void performBackgroundCorrection();
+    void showStatisticsPanel();
     void showHelp();
     void showKeyboardShortcutHelp();
     void showHotTipsHelp();
@@ -173,6 +176,7 @@ public:
     ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
     BackgroundController* backgroundController() const { return backgroundController_.get(); }
     PreferenceNimbraController* preferenceController() const { return preferenceController_.get(); }
+    StatisticsController* statisticsController() const { return statisticsController_.get(); }
     nimbra::UserPreferences& userPreferences() { return userPreferences_; }
     // Background correction writes into the displayed bitmap through the session.
     nimbra::AnalysisSession& session() { return session_; }
@@ -238,6 +242,7 @@ public:
     QLabel* y2Colorbar = nullptr;
     QComboBox* channelsPopupMenu = nullptr;
     QComboBox* selectionToolPopupMenu = nullptr;
+    QCheckBox* densityViewCheckbox = nullptr;
     QWidget* saveFileView = nullptr;
     QCheckBox* saveImages = nullptr;
     QComboBox* saveFileFormatPopupMenu = nullptr;
@@ -268,6 +273,7 @@ private:
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
     std::unique_ptr<BackgroundController> backgroundController_;
     std::unique_ptr<PreferenceNimbraController> preferenceController_;
+    std::unique_ptr<StatisticsController> statisticsController_;
     nimbra::UserPreferences userPreferences_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<nimbra::UserDefaults> userDefaults_;
