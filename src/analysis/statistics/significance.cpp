@@ -75,8 +75,24 @@ void shuffleInto(std::vector<std::uint32_t>& order, std::uint64_t seed, int roun
                            static_cast<std::uint32_t>(seed >> 32),
                            static_cast<std::uint32_t>(round)};
     std::mt19937_64 engine(sequence);
-    for (std::size_t i = order.size(); i-- > 1;) {
-        const auto j = static_cast<std::size_t>(boundedDraw(engine, i + 1));
+    // The draws do not depend on the order's contents, so a few are made ahead and the places
+    // they swap with are fetched while the swaps before them run: each is a cache miss otherwise.
+    constexpr std::size_t ahead = 16;
+    std::size_t drawn[ahead];
+    const std::size_t n = order.size();
+    std::size_t next = n; // the i of the next draw
+    const auto draw = [&] {
+        --next;
+        const auto j = static_cast<std::size_t>(boundedDraw(engine, next + 1));
+        __builtin_prefetch(order.data() + j, 1);
+        drawn[next % ahead] = j;
+    };
+    while (next > 1 && n - next < ahead)
+        draw();
+    for (std::size_t i = n; i-- > 1;) {
+        const std::size_t j = drawn[i % ahead];
+        if (next > 1)
+            draw();
         std::swap(order[i], order[j]);
     }
 }
@@ -229,9 +245,13 @@ SignificanceResult costesSignificance(const BlockedChannels& channels,
                     return;
                 const std::uint32_t end = b0 + std::min(pollEvery, blocks - b0);
                 std::int64_t part = 0;
-                for (std::uint32_t b = b0; b < end; ++b)
+                for (std::uint32_t b = b0; b < end; ++b) {
+                    // The X blocks are read in random order: each is fetched a few blocks ahead.
+                    if (b + 8 < blocks)
+                        __builtin_prefetch(x + order[b + 8] * blockPixels);
                     part +=
                         blockProduct(x + order[b] * blockPixels, y + b * blockPixels, blockPixels);
+                }
                 shuffled.sxy += part;
             }
             result.randomisedR[static_cast<std::size_t>(round)] = pearsonR(shuffled);
