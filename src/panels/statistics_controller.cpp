@@ -373,8 +373,10 @@ void StatisticsController::significanceTestEnded()
 
 void StatisticsController::scatterGramReplaced()
 {
-    if (statistics_ && !isCurrent(subject_))
+    if (statistics_ && !isCurrent(subject_)) {
         statistics_.reset();
+        significanceNote_.clear();
+    }
     if (testSubject_ && !isCurrent(*testSubject_)) {
         significanceNote_ = localized(discardedNote);
         testWatcher_.cancel();

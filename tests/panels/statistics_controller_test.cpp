@@ -231,6 +231,13 @@ TEST_F(StatisticsWindow, SignificanceOffTheMainThread)
     EXPECT_EQ(text, nimbra::statisticsText(*p.statistics()));
     EXPECT_TRUE(text.contains("Block size\t4\n"));
     EXPECT_EQ(QSettings().value(QStringLiteral("Statistics/Block Size")).toInt(), 4);
+
+    // The note on the test goes with the results when the pair changes.
+    EXPECT_FALSE(p.significanceText->text().isEmpty());
+    controller.channelsPopupMenu->setCurrentIndex(1);
+    controller.getChannelsRGBCombo();
+    EXPECT_TRUE(p.significanceText->text().isEmpty());
+    EXPECT_TRUE(p.costesP->text().isEmpty());
 }
 
 TEST_F(StatisticsWindow, CancelledOrOverTakenTestsLeaveNoResult)

@@ -24,15 +24,12 @@ struct CostesStep
 };
 
 // English keys for nimbra::localized(), one per condition the result can be subject to.
-inline constexpr const char* costesNoPixelsWarning = "There are no pixels to analyse";
-inline constexpr const char* costesNoRegressionWarning =
+inline constexpr char costesNoPixelsWarning[] = "There are no pixels to analyse";
+inline constexpr char costesNoRegressionWarning[] =
     "The channels do not vary together: there is no regression line and no automatic threshold";
-inline constexpr const char* costesInterceptWarning =
-    "The regression does not pass close to the origin";
-inline constexpr const char* costesT1AboveMeanWarning =
-    "Costes T1 is above the mean of the X channel";
-inline constexpr const char* costesT2AboveMeanWarning =
-    "Costes T2 is above the mean of the Y channel";
+inline constexpr char costesInterceptWarning[] = "The regression does not pass close to the origin";
+inline constexpr char costesT1AboveMeanWarning[] = "Costes T1 is above the mean of the X channel";
+inline constexpr char costesT2AboveMeanWarning[] = "Costes T2 is above the mean of the Y channel";
 
 // The automatic thresholds of the pair over every pixel the histogram holds, black ones included.
 //

@@ -83,15 +83,15 @@ struct SignificanceResult
     double P = 0.0;
 };
 
-inline constexpr const char* significanceBadSettingsError =
+inline constexpr char significanceBadSettingsError[] =
     "The block size must be 1 to 256 pixels and the number of randomisations at least 1";
-inline constexpr const char* significanceTooFewBlocksError =
+inline constexpr char significanceTooFewBlocksError[] =
     "The image holds fewer than two whole blocks";
-inline constexpr const char* significanceTooManyBlocksError =
+inline constexpr char significanceTooManyBlocksError[] =
     "The image holds too many blocks for the test: choose larger blocks";
-inline constexpr const char* significanceNoSpreadError =
+inline constexpr char significanceNoSpreadError[] =
     "A channel does not vary over the tested pixels";
-inline constexpr const char* significanceNoMemoryError = "There is not enough memory for the test";
+inline constexpr char significanceNoMemoryError[] = "There is not enough memory for the test";
 
 // Costes' significance test: in each round the X channel's blocks are shuffled and Pearson's r of
 // the shuffled X channel against the Y channel is taken over the whole blocks; P is the share of
