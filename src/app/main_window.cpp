@@ -146,12 +146,21 @@ QWidget* buildScatterGramColumn(TandrelNimbraController& c, QWidget* parent)
     controls->addStretch();
     grid->addLayout(controls, 4, 0, 1, 4);
 
+    // Two view options side by side under the scatter gram.
+    auto* options = new QHBoxLayout;
     auto* continuous = new QCheckBox(localized("Count while dragging"), column);
     continuous->setToolTip(localized("Recount the region at every move of the mouse, not only "
                                      "when the button is released"));
     QObject::connect(continuous, &QCheckBox::toggled, c.scatterGramGraph,
                      [&c](bool on) { c.scatterGramGraph->takeContinuousModeFrom(on ? 1 : 0); });
-    grid->addWidget(continuous, 5, 0, 1, 4);
+    c.densityViewCheckbox = new QCheckBox(localized("Density"), column);
+    c.densityViewCheckbox->setToolTip(
+        localized("Colour each bin by its number of pixels, on a logarithmic scale"));
+    options->addWidget(continuous);
+    options->addSpacing(12);
+    options->addWidget(c.densityViewCheckbox);
+    options->addStretch();
+    grid->addLayout(options, 5, 0, 1, 4);
     grid->setRowStretch(6, 1);
     return column;
 }
@@ -431,6 +440,9 @@ void buildMenus(TandrelNimbraController& c, QMainWindow* window)
         addCommand(image, localized("&Restore Original"), "restoreImageToOriginal:",
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), c, &C::restoreImageToOriginal);
     c.restoreImageMenuItem = m.restoreImageToOriginal;
+    image->addSeparator();
+    m.showStatisticsPanel = addCommand(image, localized("&Statistics..."), "showStatisticsPanel:",
+                                       QKeySequence(), c, &C::showStatisticsPanel);
 
     QMenu* help = bar->addMenu(localized("&Help"));
     m.showHelp = addCommand(help, localized("Tandrel Nimbra &Help"), "showHelp:",
@@ -476,6 +488,10 @@ void connectControls(TandrelNimbraController& c)
                      [&c] { c.getChannelsRGBCombo(); });
     QObject::connect(c.selectionToolPopupMenu, &QComboBox::activated, &c,
                      [&c] { c.getSelectionTool(); });
+    // The density picture is drawn from the histogram of the session's last pass.
+    c.scatterGramGraph->setDensitySource([&c] { return &c.state().scatterGram.histogram; });
+    QObject::connect(c.densityViewCheckbox, &QCheckBox::toggled, c.scatterGramGraph,
+                     &TROI_ScatterGramCroppingImageView::setDensityView);
 }
 
 } // namespace

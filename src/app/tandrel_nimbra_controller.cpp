@@ -9,6 +9,7 @@
 #include "panels/about_box_controller.h"
 #include "panels/preference_nimbra_controller.h"
 #include "panels/show_image_info_controller.h"
+#include "panels/statistics_controller.h"
 #include "roi/cropping_image_view.h"
 #include "roi/scatter_gram_view.h"
 
@@ -110,7 +111,7 @@ bool TandrelNimbraController::validateMenuItem(const QAction* item) const
     if (!session_.initialImageHasBeenSelected)
         return item != menu.showImageInfoPanel && item != menu.performBackgroundCorrection &&
                item != menu.restoreImageToOriginal && item != menu.runPageLayout &&
-               item != menu.print;
+               item != menu.print && item != menu.showStatisticsPanel;
     if (item == menu.restoreImageToOriginal)
         return session_.imageInfoRecord.isBackgroundCorrected;
     return true;
@@ -121,7 +122,7 @@ void TandrelNimbraController::updateMenuItems()
     for (QAction* action : {menu.openDocument, menu.saveResults, menu.runPageLayout, menu.print,
                             menu.quit, menu.cut, menu.copy, menu.paste, menu.showPreferencePanel,
                             menu.showImageInfoPanel, menu.performBackgroundCorrection,
-                            menu.restoreImageToOriginal, menu.showHelp,
+                            menu.restoreImageToOriginal, menu.showStatisticsPanel, menu.showHelp,
                             menu.showKeyboardShortcutHelp, menu.showHotTipsHelp,
                             menu.openHotTipsWebSite, menu.visitWebsite,
                             menu.provideFeedbackViaEmail, menu.showAboutBox})

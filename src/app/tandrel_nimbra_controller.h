@@ -27,6 +27,7 @@ class BackgroundController;
 class PreferenceNimbraController;
 class QSettings;
 class ShowImageInfoController;
+class StatisticsController;
 class TROI_CroppingImageView;
 class TROI_ScatterGramCroppingImageView;
 
@@ -52,6 +53,7 @@ struct MenuCommands
     QAction* showImageInfoPanel = nullptr;
     QAction* performBackgroundCorrection = nullptr;
     QAction* restoreImageToOriginal = nullptr;
+    QAction* showStatisticsPanel = nullptr;
     QAction* showHelp = nullptr;
     QAction* showKeyboardShortcutHelp = nullptr;
     QAction* showHotTipsHelp = nullptr;
@@ -134,6 +136,7 @@ public:
     void showImageInfoPanel();
     void showPreferencePanel();
     void performBackgroundCorrection();
+    void showStatisticsPanel();
     void showHelp();
     void showKeyboardShortcutHelp();
     void showHotTipsHelp();
@@ -182,6 +185,7 @@ public:
     ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
     BackgroundController* backgroundController() const { return backgroundController_.get(); }
     PreferenceNimbraController* preferenceController() const { return preferenceController_.get(); }
+    StatisticsController* statisticsController() const { return statisticsController_.get(); }
     nimbra::UserPreferences& userPreferences() { return userPreferences_; }
     // Background correction writes into the displayed bitmap through the session.
     nimbra::AnalysisSession& session() { return session_; }
@@ -247,6 +251,7 @@ public:
     QLabel* y2Colorbar = nullptr;
     QComboBox* channelsPopupMenu = nullptr;
     QComboBox* selectionToolPopupMenu = nullptr;
+    QCheckBox* densityViewCheckbox = nullptr;
     QWidget* saveFileView = nullptr;
     QCheckBox* saveImages = nullptr;
     QComboBox* saveFileFormatPopupMenu = nullptr;
@@ -288,6 +293,7 @@ private:
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
     std::unique_ptr<BackgroundController> backgroundController_;
     std::unique_ptr<PreferenceNimbraController> preferenceController_;
+    std::unique_ptr<StatisticsController> statisticsController_;
     nimbra::UserPreferences userPreferences_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<nimbra::UserDefaults> userDefaults_;

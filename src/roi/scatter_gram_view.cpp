@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStyleHints>
 
 #include <algorithm>
+#include <cmath>
 
 TROI_ScatterGramCroppingImageView::TROI_ScatterGramCroppingImageView(
     const nimbra::UserPreferences& preferences, QWidget* parent)
@@ -27,6 +29,38 @@ void TROI_ScatterGramCroppingImageView::setImage(std::optional<nimbra::Image> im
 {
     image_ = std::move(image);
     shown_ = image_ ? nimbra::toQImage(image_->bitmap()) : QImage();
+    overlay_.reset();
+    rebuildDensityPicture();
+    update();
+    emit scatterGramReplaced();
+}
+
+void TROI_ScatterGramCroppingImageView::setDensitySource(
+    std::function<const nimbra::JointHistogram*()> source)
+{
+    densitySource_ = std::move(source);
+    rebuildDensityPicture();
+    update();
+}
+
+void TROI_ScatterGramCroppingImageView::setDensityView(bool on)
+{
+    densityView_ = on;
+    rebuildDensityPicture();
+    update();
+}
+
+void TROI_ScatterGramCroppingImageView::rebuildDensityPicture()
+{
+    const nimbra::JointHistogram* histogram =
+        densityView_ && densitySource_ ? densitySource_() : nullptr;
+    density_ = histogram ? nimbra::densityImage(*histogram) : QImage();
+}
+
+void TROI_ScatterGramCroppingImageView::setStatisticsOverlay(
+    std::optional<nimbra::ScatterGramOverlay> overlay)
+{
+    overlay_ = overlay;
     update();
 }
 
@@ -206,12 +240,45 @@ void TROI_ScatterGramCroppingImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF r = scatterGramRect();
     painter.fillRect(r, Qt::black);
-    if (!shown_.isNull())
-        painter.drawImage(r, shown_); // nearest neighbour: each bin stays a crisp square
-    if (!selectionMarker_)
-        return;
+    const bool density = densityView_ && !density_.isNull();
+    const QImage& picture = density ? density_ : shown_;
+    if (!picture.isNull())
+        painter.drawImage(r, picture); // nearest neighbour: each bin stays a crisp square
     painter.setClipRect(r);
     painter.translate(r.left(), r.bottom());
     painter.scale(zoom(), -zoom());
-    selectionMarker_->drawCropMarker(painter);
+    if (density)
+        drawOverlay(painter);
+    if (selectionMarker_)
+        selectionMarker_->drawCropMarker(painter);
+}
+
+void TROI_ScatterGramCroppingImageView::drawOverlay(QPainter& painter) const
+{
+    if (!overlay_)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Bin v spans [v, v + 1): a threshold is the lower edge of its bin, and the regression line
+    // runs through the bins' centres.
+    QPen thresholds(QColor(255, 110, 90), 1.5, Qt::DashLine);
+    thresholds.setCosmetic(true);
+    painter.setPen(thresholds);
+    painter.drawLine(QPointF(overlay_->T1, 0), QPointF(overlay_->T1, binsPerSide));
+    painter.drawLine(QPointF(0, overlay_->T2), QPointF(binsPerSide, overlay_->T2));
+    if (std::isfinite(overlay_->slope) && std::isfinite(overlay_->intercept)) {
+        QPen line(Qt::white, 1.5);
+        line.setCosmetic(true);
+        painter.setPen(line);
+        // Parametrised along the steeper axis so that the end points stay near the square.
+        const double m = overlay_->slope;
+        const double b = overlay_->intercept;
+        const auto atX = [m, b](double x) { return QPointF(x + 0.5, m * x + b + 0.5); };
+        const auto atY = [m, b](double y) { return QPointF((y - b) / m + 0.5, y + 0.5); };
+        if (std::abs(m) <= 1.0)
+            painter.drawLine(atX(-1.0), atX(binsPerSide + 1.0));
+        else
+            painter.drawLine(atY(-1.0), atY(binsPerSide + 1.0));
+    }
+    painter.restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/joint_histogram.h"
+#include "analysis/statistics/density_map.h"
 #include "app/user_preferences.h"
 #include "image/geometry.h"
 #include "image/image.h"
@@ -10,9 +12,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QPainter;
 class TROI_CropMarker;
 
 namespace nimbra {
@@ -35,8 +39,23 @@ public:
                                                QWidget* parent = nullptr);
     ~TROI_ScatterGramCroppingImageView() override;
 
+    // The painted scatter gram: what is saved and what a region is read against. Replacing it
+    // (after every pass) rebuilds the density picture, forgets the statistics overlay and emits
+    // scatterGramReplaced().
     void setImage(std::optional<nimbra::Image> image);
     const std::optional<nimbra::Image>& image() const { return image_; }
+
+    // The density view shows, in place of the painted scatter gram, every bin coloured by its
+    // pixel count on a log scale, from the histogram the source returns (null: none, and the
+    // painted scatter gram shows). The source is asked whenever the picture is rebuilt.
+    void setDensitySource(std::function<const nimbra::JointHistogram*()> source);
+    void setDensityView(bool on);
+    bool isDensityView() const { return densityView_; }
+    // The picture the density view shows; null while the view is off or has no histogram.
+    const QImage& densityPicture() const { return density_; }
+    // The regression line and the threshold lines drawn on the density view.
+    void setStatisticsOverlay(std::optional<nimbra::ScatterGramOverlay> overlay);
+    const std::optional<nimbra::ScatterGramOverlay>& statisticsOverlay() const { return overlay_; }
 
     // Replaces the marker by a new, empty one of the style (0 rectangle, 1 oval, 2 polygon,
     // 3 lasso, anything else rectangle). No notification follows.
@@ -76,6 +95,9 @@ public:
     QSize sizeHint() const override { return {2 * binsPerSide, 2 * binsPerSide}; }
     QSize minimumSizeHint() const override { return {binsPerSide, binsPerSide}; }
 
+signals:
+    void scatterGramReplaced();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,11 +108,17 @@ protected:
 private:
     nimbra::MarkerEvent markerEvent(const QMouseEvent& event, int clickCount) const;
     int countClick(QPointF position);
+    void rebuildDensityPicture();
+    void drawOverlay(QPainter& painter) const;
 
     const nimbra::UserPreferences& preferences_;
     std::unique_ptr<TROI_CropMarker> selectionMarker_;
     std::optional<nimbra::Image> image_;
     QImage shown_;
+    std::function<const nimbra::JointHistogram*()> densitySource_;
+    bool densityView_ = false;
+    QImage density_;
+    std::optional<nimbra::ScatterGramOverlay> overlay_;
     bool continuous_ = false;
     bool shouldAntiAlias_ = false;
     bool tracking_ = false;

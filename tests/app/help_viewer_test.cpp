@@ -53,6 +53,7 @@ const BookPage bookPages[] = {
     {"src/regions.html", "Drawing a Region on the Scatter Gram"},
     {"src/reflecting.html", "Reflecting the Region's Pixels"},
     {"src/coefficients.html", "The Colocalization Coefficients"},
+    {"src/statistics.html", "Thresholds, Significance and Rank Statistics"},
     {"src/saving_printing.html", "Saving and Printing Results"},
     {"200/TandrelNimbra213.html", "Keyboard Shortcuts"},
     {"200/TandrelNimbra214.html", "Hot Tips"},
