@@ -186,7 +186,12 @@ void TandrelNimbraController::showBackgroundHelp()
 }
 void TandrelNimbraController::cut() {}
 void TandrelNimbraController::copy() {}
-void TandrelNimbraController::paste() {}
+// The image view is the window's only target of paste.
+void TandrelNimbraController::paste()
+{
+    if (roiPreview->allowsCutCopyPaste())
+        roiPreview->paste();
+}
 
 void TandrelNimbraController::openHotTipsWebSite()
 {
