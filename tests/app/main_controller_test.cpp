@@ -18,9 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -51,8 +50,8 @@ TEST(MainController, MenuItemsFollowTheWorkingImages)
     };
     const std::vector<MenuState> states = {
         {"before any image", [](LaunchedApplication&) {}, false, false},
-        {"after a load", [&](LaunchedApplication& app) { app.controller.applicationOpenFile(first); },
-         true, false},
+        {"after a load",
+         [&](LaunchedApplication& app) { app.controller.applicationOpenFile(first); }, true, false},
         {"after a background correction", applyCorrection, true, true},
         {"after a restore",
          [](LaunchedApplication& app) { app.controller.menu.restoreImageToOriginal->trigger(); },
@@ -77,10 +76,10 @@ TEST(MainController, MenuItemsFollowTheWorkingImages)
         }
         EXPECT_EQ(app.controller.validateMenuItem(m.restoreImageToOriginal), state.restoreEnabled);
         EXPECT_EQ(m.restoreImageToOriginal->isEnabled(), state.restoreEnabled);
-        for (QAction* item : {m.openDocument, m.saveResults, m.quit, m.cut, m.copy, m.paste,
-                              m.showPreferencePanel, m.showAboutBox, m.showHelp,
-                              m.showKeyboardShortcutHelp, m.showHotTipsHelp, m.openHotTipsWebSite,
-                              m.visitWebsite, m.provideFeedbackViaEmail}) {
+        for (QAction* item :
+             {m.openDocument, m.saveResults, m.quit, m.cut, m.copy, m.paste, m.showPreferencePanel,
+              m.showAboutBox, m.showHelp, m.showKeyboardShortcutHelp, m.showHotTipsHelp,
+              m.openHotTipsWebSite, m.visitWebsite, m.provideFeedbackViaEmail}) {
             EXPECT_TRUE(app.controller.validateMenuItem(item)) << item->objectName().toStdString();
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
         }
@@ -187,8 +186,8 @@ TEST(MainController, OnlyTheImageInfoPanelsCloseReleasesItsController)
             nimbra::windowCloseNotification, sender);
         EXPECT_EQ(c.showImageInfoController(), panel);
     }
-    nimbra::NotificationCenter::defaultCenter().postNotification(
-        nimbra::windowCloseNotification, QStringLiteral("showImageInfo"));
+    nimbra::NotificationCenter::defaultCenter().postNotification(nimbra::windowCloseNotification,
+                                                                 QStringLiteral("showImageInfo"));
     EXPECT_EQ(c.showImageInfoController(), nullptr);
 }
 
@@ -196,16 +195,12 @@ TEST(MainController, OnlyTheImageInfoPanelsCloseReleasesItsController)
 struct Snapshot
 {
     explicit Snapshot(const TandrelNimbraController& c)
-        : shown(c.roiPreview->image())
-        , current(c.currentDisplayedImage())
-        , info(c.state().imageInfoRecord)
-        , counts(c.state().scatterGram.counts)
-        , sums(c.state().scatterGram.sums)
-        , text(nimbra::resultsText(c.state().resultFields()))
-        , initialImage(c.initialImageHasBeenSelected())
-        , recent(nimbra::RecentDocuments::shared().paths())
-    {
-    }
+        : shown(c.roiPreview->image()), current(c.currentDisplayedImage()),
+          info(c.state().imageInfoRecord), counts(c.state().scatterGram.counts),
+          sums(c.state().scatterGram.sums), text(nimbra::resultsText(c.state().resultFields())),
+          initialImage(c.initialImageHasBeenSelected()),
+          recent(nimbra::RecentDocuments::shared().paths())
+    {}
 
     void expectUnchanged(const TandrelNimbraController& c) const
     {
@@ -334,7 +329,9 @@ TEST(MainController, HelpCommandsOpenTheirPages)
          "200/TandrelNimbra214.html"},
         {"the calculation warning's help button", warningButton(0), "src/TandrelNimbra206.html"},
         {"the background help button",
-         [](TandrelNimbraController& c) { QTest::mouseClick(c.backgroundHelpButton, Qt::LeftButton); },
+         [](TandrelNimbraController& c) {
+             QTest::mouseClick(c.backgroundHelpButton, Qt::LeftButton);
+         },
          "src/TandrelNimbra206.html"},
         {"help contents", [](TandrelNimbraController& c) { c.menu.showHelp->trigger(); },
          "index.html"},

@@ -7,6 +7,7 @@
 #include "app/notification_center.h"
 #include "app/tandrel_nimbra_controller.h"
 #include "output/tiff_writer.h"
+#include "roi/scatter_gram_view.h"
 #include "support/rgb_images.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,26 @@ inline void dragMouse(QWidget* widget, QPoint from, const std::vector<QPoint>& m
         QApplication::sendEvent(widget, &move);
     }
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+// The widget position of a point of the scatter gram in bin coordinates, at the view's zoom.
+inline QPoint widgetPoint(const TROI_ScatterGramCroppingImageView* view, Point bin)
+{
+    return view->widgetPointFromBin(bin).toPoint();
+}
+
+// A drag on the scatter gram from one bin point to another in the given number of moves, the
+// last of which ends where the button is released.
+inline void dragOnScatterGram(TROI_ScatterGramCroppingImageView* view, Point from, Point to,
+                              int moves = 4)
+{
+    std::vector<QPoint> steps;
+    for (int i = 1; i <= moves; ++i) {
+        const float t = float(i) / float(moves);
+        steps.push_back(
+            widgetPoint(view, Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
+    }
+    dragMouse(view, widgetPoint(view, from), steps, widgetPoint(view, to));
 }
 
 // Counts the notifications of one name (from one sender, when given) while it lives.
