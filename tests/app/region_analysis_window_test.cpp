@@ -10,9 +10,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -76,8 +75,8 @@ TEST(RegionAnalysisWindow, EmptyClickGreysTheRegionAndDisablesItsButtons)
     app.drawRegionAroundFirstPixel();
     EXPECT_TRUE(c.calculateROIButton->isEnabled());
     EXPECT_TRUE(c.reflectROIButton->isEnabled());
-    EXPECT_EQ(app.regionColumn(), (std::vector<QString>{"0", "0.00", "0", "0.00", "1", "100.00",
-                                                        "1", "100.00"}));
+    EXPECT_EQ(app.regionColumn(),
+              (std::vector<QString>{"0", "0.00", "0", "0.00", "1", "100.00", "1", "100.00"}));
     c.calculateROI();
     EXPECT_EQ(c.coefficient_M1->text(), "1.0000");
 
