@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -301,6 +303,32 @@ TEST(MainController, OpenedFileBecomesTheFirstRecentDocument)
     app.controller.applicationOpenFile(a);
     EXPECT_EQ(nimbra::RecentDocuments::shared().paths(), (QStringList{a, b}));
     EXPECT_EQ(app.controller.state().imageInfoRecord.imageFileName, "a.tif");
+}
+
+TEST(MainController, OpenCommandLoadsTheChosenFileOnly)
+{
+    QTemporaryDir dir;
+    const QString path = nimbra::test::writeTiffImage(
+        dir.filePath("chosen.tif"), nimbra::test::uniformImage(3, 3, {9, 99, 199}));
+    for (const QDialogButtonBox::StandardButton answer :
+         {QDialogButtonBox::Cancel, QDialogButtonBox::Open}) {
+        SCOPED_TRACE(answer == QDialogButtonBox::Open ? "open" : "cancel");
+        LaunchedApplication app;
+        app.window->show();
+        app.controller.menu.openDocument->trigger();
+        auto* panel = nimbra::test::activeModal<QFileDialog>();
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->nameFilters().join(' ').contains("*.tif"));
+        panel->selectFile(path);
+        auto* buttons = panel->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons && buttons->button(answer));
+        QTest::mouseClick(buttons->button(answer), Qt::LeftButton);
+        EXPECT_FALSE(nimbra::test::activeModal<QFileDialog>());
+        const bool opened = answer == QDialogButtonBox::Open;
+        EXPECT_EQ(app.controller.initialImageHasBeenSelected(), opened);
+        EXPECT_EQ(app.controller.state().imageInfoRecord.imageFileName,
+                  opened ? QStringLiteral("chosen.tif") : QString());
+    }
 }
 
 struct HelpCommand

@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace {
@@ -53,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PrintCase{"smaller image at its own size", {36, 36, 36, 36}, 500, 300, {56, 246, 500, 300}},
         PrintCase{"wide image at half size", {36, 36, 36, 36}, 1080, 720, {36, 216, 540, 360}},
-        PrintCase{"tall image shrunk to the height", {36, 36, 36, 36}, 100, 1440,
-                  {281, 36, 50, 720}},
+        PrintCase{
+            "tall image shrunk to the height", {36, 36, 36, 36}, 100, 1440, {281, 36, 50, 720}},
         PrintCase{"uneven margins", {20, 50, 52, 22}, 500, 300, {40, 260, 500, 300}}),
     [](const testing::TestParamInfo<PrintCase>& info) { return std::to_string(info.index); });
 

@@ -4,6 +4,7 @@
 #include "roi/cropping_image_view.h"
 #include "support/gui_fixtures.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -192,6 +193,26 @@ TEST(RegionAnalysisWindow, ReflectionShowsTheRegionsPixelsWhiteUntilAnEmptyClick
     app.clickOutsideTheRegion();
     EXPECT_EQ(app.shownPixels(), imagePixels);
     EXPECT_FALSE(c.state().reflectedImageValid);
+}
+
+TEST(RegionAnalysisWindow, NewPairGreysTheRegionButKeepsItsButtonsAndTheReflection)
+{
+    RegionWindow app;
+    TandrelNimbraController& c = app.controller;
+    app.drawRegionAroundFirstPixel();
+    QTest::mouseClick(c.reflectROIButton, Qt::LeftButton);
+    ASSERT_EQ(app.shownPixels()[0], white);
+
+    c.channelsPopupMenu->setFocus();
+    QTest::keyClick(c.channelsPopupMenu, Qt::Key_Down); // blue / red
+    EXPECT_EQ(c.state().rgbCombo, 1);
+    EXPECT_EQ(app.regionColumn(), std::vector<QString>(8, QStringLiteral("--")));
+    EXPECT_TRUE(c.calculateROIButton->isEnabled());
+    EXPECT_TRUE(c.reflectROIButton->isEnabled());
+    EXPECT_EQ(app.shownPixels(), imagePixels) << "the view shows the image without white pixels";
+    EXPECT_TRUE(c.state().reflectedImageValid) << "the reflection is still the one saved";
+    ASSERT_TRUE(c.state().reflectedImage);
+    EXPECT_EQ(nimbra::test::pixelAt(c.state().reflectedImage->bitmap(), 0, 0), white);
 }
 
 } // namespace

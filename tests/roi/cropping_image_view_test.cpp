@@ -202,4 +202,45 @@ TEST(ImageView, PasteTakesAnImageFromTheClipboard)
     EXPECT_EQ(nimbra::test::pixelAt(app.view->image()->bitmap(), 0, 0), (Rgb{120, 0, 250}));
 }
 
+struct FocusStep
+{
+    const char* name;
+    std::function<void(ImageViewWindow&)> action;
+    bool focused;
+    bool ringDrawn;
+};
+
+TEST(ImageView, PasteFocusAndItsOwnRing)
+{
+    const auto click = [](ImageViewWindow& app) { QTest::mouseClick(app.view, Qt::LeftButton); };
+    const auto paint = [](ImageViewWindow& app) { app.view->repaint(); };
+    const auto becomeKey = [](ImageViewWindow& app) { app.controller.windowDidBecomeKey(); };
+    const std::vector<FocusStep> steps = {
+        {"a click claims the focus", click, true, false},
+        {"after launch the view draws no ring of its own", paint, true, false},
+        {"without the platform's ring it draws its own",
+         [](ImageViewWindow& app) {
+             app.view->setOSIsTigerOrLater(false);
+             app.view->repaint();
+         },
+         true, true},
+        {"a second click changes nothing", click, true, true},
+        {"the window becoming key asks for the ring again", becomeKey, true, false},
+        {"which the next drawing draws", paint, true, true},
+        {"drawing on the scatter gram takes the focus away",
+         [](ImageViewWindow& app) {
+             nimbra::test::dragOnScatterGram(app.controller.scatterGramGraph, {5, 5}, {50, 50});
+         },
+         false, true},
+        {"the window becoming key without the focus changes nothing", becomeKey, false, true},
+    };
+    ImageViewWindow app;
+    for (const FocusStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.action(app);
+        EXPECT_EQ(app.view->viewIsFocusedForPasting(), step.focused);
+        EXPECT_EQ(app.view->focusRingHasBeenDrawn(), step.ringDrawn);
+    }
+}
+
 } // namespace
