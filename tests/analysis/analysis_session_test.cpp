@@ -143,6 +143,7 @@ const std::vector<Rgb> reflectionPixels = {{100, 50, 0}, {200, 200, 0}, {0, 0, 0
 const Rect aroundFirst = makeRect(40, 90, 20, 20);    // holds (50, 100)
 const Rect aroundSecond = makeRect(190, 190, 20, 20); // holds (200, 200)
 const Rgb white{255, 255, 255};
+const std::vector<Rgb> nextImagePixels = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
 
 void selectRegion(AnalysisSession& session, const Rect& region)
 {
@@ -181,6 +182,9 @@ TEST(AnalysisSession, ReflectionStates)
          firstWhite, firstWhite},
         {"a new pair keeps the reflection for saving",
          [](AnalysisSession& s) { s.setChannelPair(2); }, true, false, firstWhite, firstWhite},
+        {"a new image drops the reflection of the image before",
+         [](AnalysisSession& s) { load(s, test::rgbImage(2, 2, nextImagePixels)); }, false, true,
+         nextImagePixels, {}},
     };
 
     AnalysisSession session;
@@ -194,9 +198,9 @@ TEST(AnalysisSession, ReflectionStates)
         EXPECT_EQ(session.reflectionCleared, step.cleared);
         EXPECT_EQ(pixels(session.displayWhitePixelImage()), step.shown);
         EXPECT_EQ(pixels(session.reflectedImage), step.reflected);
-        EXPECT_EQ(test::pixelsOf(*session.displayedBitmap), p) << "the reflection paints a copy";
+        EXPECT_EQ(pixels(session.currentDisplayedImage), pixels(session.originalImage))
+            << "the reflection paints a copy";
     }
-    EXPECT_EQ(pixels(session.currentDisplayedImage), p);
 }
 
 TEST(AnalysisSession, RegionColumnGreysAndKeepsTheLastMOnesUntilRecalculated)
