@@ -132,7 +132,8 @@ TEST(ImageView, DragsEnteringTheView)
     }
 }
 
-TEST(ImageView, DroppedImageDataKeepsTheFileOfTheLastFileDrag)
+// Image data has no file: the path a file drag left behind must not be taken as its source.
+TEST(ImageView, DroppedImageDataHasNoFile)
 {
     ImageViewWindow app;
     app.enter(*app.fileDrag({app.files[1]}), Qt::LinkAction);
@@ -144,7 +145,9 @@ TEST(ImageView, DroppedImageDataKeepsTheFileOfTheLastFileDrag)
     ASSERT_TRUE(app.controller.currentDisplayedImage());
     EXPECT_EQ(nimbra::test::pixelAt(app.controller.currentDisplayedImage()->bitmap(), 1, 0),
               (Rgb{9, 8, 7}));
-    EXPECT_EQ(app.view->draggedImageFilenamePath(), app.files[1]);
+    EXPECT_TRUE(app.view->draggedImageFilenamePath().isNull());
+    EXPECT_TRUE(app.controller.state().imageInfoRecord.imageFileName.isNull());
+    EXPECT_FALSE(nimbra::RecentDocuments::shared().paths().contains(app.files[1]));
 }
 
 TEST(ImageView, DropOfAnUnreadableFileIsReportedAndChangesNothing)
