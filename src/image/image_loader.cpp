@@ -53,4 +53,18 @@ ReadResult readImageFile(const QString& path, const ReadLimits& limits)
     }
 }
 
+ReadResult readImageData(const QByteArray& data, const ReadLimits& limits)
+{
+    if (data.isEmpty())
+        return failed(localized("The data are empty."));
+    switch (fileSignature(data)) {
+    case FileSignature::Tiff:
+        return readTiffData(data, limits);
+    case FileSignature::Pict:
+        return readPictData(data, limits);
+    default:
+        return readQtImageData(data, limits);
+    }
+}
+
 } // namespace nimbra

@@ -2,6 +2,7 @@
 
 #include "image/read_result.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace nimbra {
@@ -12,5 +13,9 @@ namespace nimbra {
 // the file's name, which the caller adds). The image is as the reader gave it, not yet
 // normalised.
 ReadResult readImageFile(const QString& path, const ReadLimits& limits = {});
+
+// The same for the bytes of an image file in memory (dropped or pasted file data); the data need
+// only live for the call.
+ReadResult readImageData(const QByteArray& data, const ReadLimits& limits = {});
 
 } // namespace nimbra

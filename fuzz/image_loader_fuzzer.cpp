@@ -1,0 +1,44 @@
+// The whole way of a loaded file: the choice of reader by content, the reader, and the
+// normalisation to a 72-dpi meshed image.
+#include "fuzz_support.h"
+#include "image/image_loader.h"
+#include "image/normalisation.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    nimbra::fuzz::initialiseQt(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace nimbra;
+    const ReadResult read = readImageData(fuzz::bytesOf(data, size), fuzz::fuzzLimits);
+    fuzz::checkResult(read);
+    if (!read.image)
+        return 0;
+    const NormalisedImage normalised = normaliseImage(*read.image);
+    if (!normalised.error.isEmpty())
+        return 0; // no memory for the copy
+    if (!normalised.image)
+        fuzz::fail("normalisation gave neither an image nor an error");
+    const Image& image = *normalised.image;
+    fuzz::checkImage(image);
+    const Bitmap& b = image.bitmap();
+    if (b.pixelsWide() != read.image->pixelsWide() || b.pixelsHigh() != read.image->pixelsHigh())
+        fuzz::fail("normalisation changed the size in pixels");
+    if (image.size().width != static_cast<float>(b.pixelsWide()) ||
+        image.size().height != static_cast<float>(b.pixelsHigh()))
+        fuzz::fail("the normalised image is not one point a pixel");
+    if (b.isPlanar())
+        fuzz::fail("the normalised image is planar");
+    if (!image.sharesPixelsWith(*read.image) &&
+        (b.samplesPerPixel() != 3 || b.bytesPerRow() != 3 * std::int64_t{b.pixelsWide()}))
+        fuzz::fail("a converted image is not 24-bit RGB without padding");
+    if (!std::isfinite(normalised.horizontalDPI) || !(normalised.horizontalDPI > 0.0f) ||
+        !std::isfinite(normalised.verticalDPI) || !(normalised.verticalDPI > 0.0f))
+        fuzz::fail("the recorded resolution is not positive and finite");
+    return 0;
+}
