@@ -33,8 +33,8 @@ QImage picture(QImage::Format format, bool alpha = false)
     QImage image(12, 8, QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y,
-                           qRgba(x * 20, y * 30, (x + y) * 12, alpha && x < 4 && y < 4 ? 128 : 255));
+            image.setPixel(
+                x, y, qRgba(x * 20, y * 30, (x + y) * 12, alpha && x < 4 && y < 4 ? 128 : 255));
     image.setDotsPerMeterX(11811); // 300 dpi
     image.setDotsPerMeterY(5906);  // 150 dpi
     return image.convertToFormat(format);
@@ -191,7 +191,7 @@ Bytes ramp(std::size_t n, int step = 7)
 }
 
 TiffFixture layout(std::uint32_t w, std::uint32_t h, std::uint16_t spp, std::uint16_t bits,
-                 std::uint16_t photometric)
+                   std::uint16_t photometric)
 {
     TiffFixture s;
     s.width = w;
@@ -219,12 +219,12 @@ std::vector<std::pair<const char*, TiffFixture>> tiffSeeds()
     }
     return {
         {"rgb8_lzw_300x150dpi.tif", with(layout(12, 8, 3, 8, PHOTOMETRIC_RGB),
-                                        [](TiffFixture& s) {
-                                            s.compression = COMPRESSION_LZW;
-                                            s.xResolution = 300.0f;
-                                            s.yResolution = 150.0f;
-                                            s.resolutionUnit = RESUNIT_INCH;
-                                        })},
+                                         [](TiffFixture& s) {
+                                             s.compression = COMPRESSION_LZW;
+                                             s.xResolution = 300.0f;
+                                             s.yResolution = 150.0f;
+                                             s.resolutionUnit = RESUNIT_INCH;
+                                         })},
         {"rgba8_planar_tiles.tif", with(layout(20, 18, 4, 8, PHOTOMETRIC_RGB),
                                         [](TiffFixture& s) {
                                             s.planar = true;
@@ -243,10 +243,9 @@ std::vector<std::pair<const char*, TiffFixture>> tiffSeeds()
                                               s.tileSize = 16;
                                               s.compression = COMPRESSION_ADOBE_DEFLATE;
                                           })},
-        {"grey1_min_is_white_packbits.tif", with(layout(21, 5, 1, 1, PHOTOMETRIC_MINISWHITE),
-                                                 [](TiffFixture& s) {
-                                                     s.compression = COMPRESSION_PACKBITS;
-                                                 })},
+        {"grey1_min_is_white_packbits.tif",
+         with(layout(21, 5, 1, 1, PHOTOMETRIC_MINISWHITE),
+              [](TiffFixture& s) { s.compression = COMPRESSION_PACKBITS; })},
         {"grey_alpha_planar.tif", with(layout(5, 3, 2, 8, PHOTOMETRIC_MINISBLACK),
                                        [](TiffFixture& s) {
                                            s.planar = true;
@@ -256,11 +255,11 @@ std::vector<std::pair<const char*, TiffFixture>> tiffSeeds()
                               [&](TiffFixture& s) { s.colormap = colormap; })},
         {"grey32_float.tif", with(layout(3, 2, 1, 32, PHOTOMETRIC_MINISBLACK),
                                   [](TiffFixture& s) { s.sampleFormat = SAMPLEFORMAT_IEEEFP; })},
-        {"rgb_five_samples.tif", with(layout(3, 2, 5, 8, PHOTOMETRIC_RGB),
-                                      [](TiffFixture& s) {
-                                          s.extraSamples = {EXTRASAMPLE_UNSPECIFIED,
-                                                            EXTRASAMPLE_UNASSALPHA};
-                                      })},
+        {"rgb_five_samples.tif",
+         with(layout(3, 2, 5, 8, PHOTOMETRIC_RGB),
+              [](TiffFixture& s) {
+                  s.extraSamples = {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNASSALPHA};
+              })},
         {"cmyk8.tif", layout(4, 3, 4, 8, PHOTOMETRIC_SEPARATED)},
         {"ycbcr_jpeg.tif", with(layout(16, 16, 3, 8, PHOTOMETRIC_YCBCR),
                                 [](TiffFixture& s) {
@@ -293,8 +292,7 @@ int main(int argc, char** argv)
     ok &= save(qt, "indexed.png", encoded(picture(QImage::Format_Indexed8), "png"));
     ok &= save(qt, "mono.png", encoded(picture(QImage::Format_Mono), "png"));
     ok &= save(qt, "baseline_300x150dpi.jpg", encoded(picture(QImage::Format_RGB32), "jpeg", 90));
-    ok &= save(qt, "progressive.jpg",
-               encoded(picture(QImage::Format_RGB32), "jpeg", 75, true));
+    ok &= save(qt, "progressive.jpg", encoded(picture(QImage::Format_RGB32), "jpeg", 75, true));
     ok &= save(qt, "grey.jpg", encoded(picture(QImage::Format_Grayscale8), "jpeg", 80));
     ok &= save(qt, "rotated.jpg",
                encoded(picture(QImage::Format_RGB32), "jpeg", 60, false,
@@ -310,6 +308,7 @@ int main(int argc, char** argv)
         const QByteArray bytes = nimbra::test::writeTiff(fixture, false);
         ok &= !bytes.isEmpty() && save(tif, name, bytes);
     }
-    ok &= save(tif, "two_pages.tif", nimbra::test::writeTiff(layout(3, 2, 3, 8, PHOTOMETRIC_RGB), true));
+    ok &= save(tif, "two_pages.tif",
+               nimbra::test::writeTiff(layout(3, 2, 3, 8, PHOTOMETRIC_RGB), true));
     return ok ? 0 : 1;
 }

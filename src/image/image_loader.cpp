@@ -1,9 +1,8 @@
 #include "image/image_loader.h"
 
-#include "image/pict_reader.h"
-
 #include "app/localization.h"
 #include "image/file_signature.h"
+#include "image/pict_reader.h"
 #include "image/qt_image_reader.h"
 #include "image/tiff_reader.h"
 

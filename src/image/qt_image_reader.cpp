@@ -167,6 +167,25 @@ bool bmpComplete(const uchar* d, qsizetype n)
     return offset <= n && (n - offset) / rowBytes >= height;
 }
 
+// The size a BMP header states: Qt's reader rejects large ones without saying why, so the limits
+// are applied to it first.
+std::optional<QSize> bmpClaimedSize(const uchar* d, qsizetype n)
+{
+    if (n < 26)
+        return std::nullopt;
+    const std::int32_t header = littleEndian32(d + 14);
+    if (header == 12)
+        return QSize(littleEndian16(d + 18), littleEndian16(d + 20));
+    if (header < 40)
+        return std::nullopt;
+    const std::int64_t width = littleEndian32(d + 18);
+    const std::int64_t height = std::abs(std::int64_t{littleEndian32(d + 22)});
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() ||
+        height > std::numeric_limits<int>::max())
+        return std::nullopt; // Qt refuses these itself
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 // Skips GIF data sub-blocks from pos; the position after the terminator, or -1 when the data end
 // first.
 qsizetype skipSubBlocks(const uchar* d, qsizetype n, qsizetype pos)
@@ -289,6 +308,11 @@ ReadResult readEncoded(const QByteArray& bytes, const ReadLimits& limits)
     } else if (format == "png") {
         resolution = pngResolution(d, n);
     } else if (format == "bmp") {
+        if (const std::optional<QSize> claimed = bmpClaimedSize(d, n)) {
+            if (const QString why = checkReadLimits(claimed->width(), claimed->height(), 0, limits);
+                !why.isEmpty())
+                return failed(why);
+        }
         if (!bmpComplete(d, n))
             return failed(localized("The BMP data end before the image is complete."));
         resolution = bmpResolution(d, n);
