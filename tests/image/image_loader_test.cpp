@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"bad_crc.png", "decoded"}, BadFileCase{"truncated.png", "decoded"},
                     BadFileCase{"truncated.bmp", "end before"},
                     BadFileCase{"truncated.gif", "end before"},
+                    BadFileCase{"rle8_pixels_past_end.bmp", "end before"},
                     BadFileCase{"missing.tif", "does not exist"}, BadFileCase{"", "folder"}));
 
 // --- files that claim a size far beyond any limit -------------------------------------------
