@@ -261,6 +261,13 @@ std::vector<std::pair<const char*, TiffFixture>> tiffSeeds()
                   s.extraSamples = {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNASSALPHA};
               })},
         {"cmyk8.tif", layout(4, 3, 4, 8, PHOTOMETRIC_SEPARATED)},
+        {"cmyk8_tiles.tif", with(layout(20, 18, 4, 8, PHOTOMETRIC_SEPARATED),
+                                 [](TiffFixture& s) { s.tileSize = 16; })},
+        {"cmyk8_alpha.tif",
+         with(layout(4, 3, 5, 8, PHOTOMETRIC_SEPARATED),
+              [](TiffFixture& s) { s.extraSamples = {EXTRASAMPLE_ASSOCALPHA}; })},
+        {"rgb64_float.tif", with(layout(3, 2, 3, 64, PHOTOMETRIC_RGB),
+                                 [](TiffFixture& s) { s.sampleFormat = SAMPLEFORMAT_IEEEFP; })},
         {"ycbcr_jpeg.tif", with(layout(16, 16, 3, 8, PHOTOMETRIC_YCBCR),
                                 [](TiffFixture& s) {
                                     s.compression = COMPRESSION_JPEG;
