@@ -81,6 +81,11 @@ std::vector<std::uint32_t> referencePixels(const std::uint8_t* data, std::size_t
                                                      sizeOfSource, noMap, noUnmap));
     if (!tif)
         return {};
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    // libdeflate's path leaves bytes of a strip unwritten when the data run longer than it.
+    if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE)
+        TIFFSetField(tif.get(), TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
     std::uint16_t bits = 1, format = SAMPLEFORMAT_UINT, photometric = 0, orientation = 1;
     std::uint16_t samples = 1;
     std::uint32_t width = 0, height = 0;

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"truncated.bmp", "end before"},
                     BadFileCase{"truncated.gif", "end before"},
                     BadFileCase{"rle8_pixels_past_end.bmp", "end before"},
+                    BadFileCase{"deflate_damaged_past_tile_end.tif", "damaged"},
                     BadFileCase{"missing.tif", "does not exist"}, BadFileCase{"", "folder"}));
 
 // --- files that claim a size far beyond any limit -------------------------------------------
