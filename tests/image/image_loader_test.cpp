@@ -248,9 +248,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot be decoded"},
         HugeClaimCase{"pict", pictClaiming100000, "100000 x 100000"}));
 
-TEST(ImageLoaderTest, RefusesNoPathAndPipes)
+TEST(ImageLoaderTest, RefusesNoPathNoDataAndPipes)
 {
     EXPECT_TRUE(readImageFile(QString()).error.contains(QLatin1String("No file")));
+    EXPECT_TRUE(readImageData(QByteArray()).error.contains(QLatin1String("empty")));
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.tif"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
