@@ -1,10 +1,9 @@
 #include "image/image_loader.h"
 
-#include "image/pict_reader.h"
-
 #include "app/localization.h"
 #include "image/file_signature.h"
 #include "image/multichannel_tiff.h"
+#include "image/pict_reader.h"
 #include "image/qt_image_reader.h"
 #include "image/tiff_reader.h"
 
@@ -69,6 +68,20 @@ NormalisedImage readNormalisedImageFile(const QString& path, const ReadLimits& l
     if (!read.image)
         return NormalisedImage{std::nullopt, 0.0f, 0.0f, std::move(read.error)};
     return normaliseImage(*read.image);
+}
+
+ReadResult readImageData(const QByteArray& data, const ReadLimits& limits)
+{
+    if (data.isEmpty())
+        return failed(localized("The data are empty."));
+    switch (fileSignature(data)) {
+    case FileSignature::Tiff:
+        return readTiffData(data, limits);
+    case FileSignature::Pict:
+        return readPictData(data, limits);
+    default:
+        return readQtImageData(data, limits);
+    }
 }
 
 } // namespace nimbra

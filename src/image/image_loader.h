@@ -3,6 +3,7 @@
 #include "image/normalisation.h"
 #include "image/read_result.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace nimbra {
@@ -19,5 +20,8 @@ ReadResult readImageFile(const QString& path, const ReadLimits& limits = {});
 // Reads the file and normalises its image, as every way of opening a file does: empty with the
 // reason of whichever step failed.
 NormalisedImage readNormalisedImageFile(const QString& path, const ReadLimits& limits = {});
+// The same for the bytes of an image file in memory (dropped or pasted file data); the data need
+// only live for the call.
+ReadResult readImageData(const QByteArray& data, const ReadLimits& limits = {});
 
 } // namespace nimbra

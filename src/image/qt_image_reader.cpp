@@ -149,8 +149,43 @@ std::uint16_t littleEndian16(const uchar* p)
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-// Qt decodes a cut-off uncompressed BMP without complaint, leaving the missing rows black; the
-// header tells how many bytes the rows need.
+// Run-length data must reach their end-of-bitmap mark or the end of the last row; Qt shows data
+// that stop before as a complete image.
+bool runLengthComplete(const uchar* d, qsizetype n, qsizetype pos, std::int64_t height,
+                       bool fourBit)
+{
+    std::int64_t row = 0;
+    while (pos + 2 <= n) {
+        const int count = d[pos];
+        const int code = d[pos + 1];
+        pos += 2;
+        if (count > 0)
+            continue; // a run of one colour
+        if (code == 0) {
+            if (++row >= height)
+                return true; // the end of the last row
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (pos + 2 > n)
+                return false;
+            row += d[pos + 1];
+            pos += 2;
+            if (row >= height)
+                return true;
+        } else {
+            // Pixels stored as they are, padded to a 16-bit boundary.
+            const qsizetype bytes = fourBit ? (code + 1) / 2 : code;
+            pos += (bytes + 1) & ~qsizetype{1};
+            if (pos > n)
+                return false;
+        }
+    }
+    return false;
+}
+
+// Qt decodes a cut-off BMP without complaint, leaving the missing rows black; the header tells
+// how many bytes the rows need, and run-length data end with a mark.
 bool bmpComplete(const uchar* d, qsizetype n)
 {
     if (n < 54 || littleEndian32(d + 14) < 40)
@@ -160,11 +195,36 @@ bool bmpComplete(const uchar* d, qsizetype n)
     const std::int64_t height = std::abs(std::int64_t{littleEndian32(d + 22)});
     const int bits = littleEndian16(d + 28);
     const std::int32_t compression = littleEndian32(d + 30);
-    if ((compression != 0 && compression != 3) || width <= 0 || bits <= 0 || bits > 32)
-        return true; // run-length data have no fixed size
+    if (width <= 0 || bits <= 0 || bits > 32)
+        return true; // Qt refuses these itself
+    if (offset > n)
+        return false; // the pixels would start past the end
+    if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4))
+        return runLengthComplete(d, n, static_cast<qsizetype>(offset), height, compression == 2);
+    if (compression != 0 && compression != 3)
+        return true;
     const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
     // Divided rather than multiplied: a forged header must not overflow.
-    return offset <= n && (n - offset) / rowBytes >= height;
+    return (n - offset) / rowBytes >= height;
+}
+
+// The size a BMP header states: Qt's reader rejects large ones without saying why, so the limits
+// are applied to it first.
+std::optional<QSize> bmpClaimedSize(const uchar* d, qsizetype n)
+{
+    if (n < 26)
+        return std::nullopt;
+    const std::int32_t header = littleEndian32(d + 14);
+    if (header == 12)
+        return QSize(littleEndian16(d + 18), littleEndian16(d + 20));
+    if (header < 40)
+        return std::nullopt;
+    const std::int64_t width = littleEndian32(d + 18);
+    const std::int64_t height = std::abs(std::int64_t{littleEndian32(d + 22)});
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() ||
+        height > std::numeric_limits<int>::max())
+        return std::nullopt; // Qt refuses these itself
+    return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 // Skips GIF data sub-blocks from pos; the position after the terminator, or -1 when the data end
@@ -289,6 +349,11 @@ ReadResult readEncoded(const QByteArray& bytes, const ReadLimits& limits)
     } else if (format == "png") {
         resolution = pngResolution(d, n);
     } else if (format == "bmp") {
+        if (const std::optional<QSize> claimed = bmpClaimedSize(d, n)) {
+            if (const QString why = checkReadLimits(claimed->width(), claimed->height(), 0, limits);
+                !why.isEmpty())
+                return failed(why);
+        }
         if (!bmpComplete(d, n))
             return failed(localized("The BMP data end before the image is complete."));
         resolution = bmpResolution(d, n);
@@ -313,6 +378,13 @@ ReadResult readEncoded(const QByteArray& bytes, const ReadLimits& limits)
     }
 
     QImage image;
+    if (format == "bmp" && size.isValid()) {
+        // Qt's BMP reader leaves the pixels that run-length data skip as the memory held them. It
+        // decodes into an image of the right size and format that it is handed, so that one
+        // starts as colour 0.
+        image = QImage(size, reader.imageFormat());
+        image.fill(0);
+    }
     {
         const AllocationLimitScope scope(budget);
         if (!reader.read(&image))

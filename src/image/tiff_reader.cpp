@@ -926,6 +926,12 @@ ReadResult readThroughRgba(TiffHandle& handle, const Layout& layout, const ReadL
 
 ReadResult readOpened(TiffHandle& handle, const ReadLimits& limits)
 {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(handle.get(), TIFFTAG_COMPRESSION, &compression);
+    // When deflate data run longer than their strip, libtiff's libdeflate path stops short of the
+    // strip's end and still reports success, leaving bytes unwritten; zlib fills the strip.
+    if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE)
+        TIFFSetField(handle.get(), TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
     Layout layout;
     if (const QString why = readLayout(handle.get(), layout); !why.isEmpty())
         return failed(handle.failure(why));

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -297,6 +299,100 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"png without pHYs", [] { return fixture("no_resolution.png"); }, 72.0},
         ResolutionCase{"bmp at 3780 per metre", [] { return bmp(3780); }, 3780 * 0.0254},
         ResolutionCase{"bmp with zero per metre", [] { return bmp(0); }, 72.0}));
+
+// An 8-bit run-length BMP of 4 x 2 pixels whose colour 0 is white and colour 1 red.
+QByteArray rle8Bmp(const QByteArray& runs)
+{
+    QByteArray b(54 + 8, '\0');
+    const auto put32 = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size() + runs.size()));
+    put32(10, 54 + 8);
+    put32(14, 40);
+    put32(18, 4);
+    put32(22, 2);
+    put32(26, 1 | 8 << 16); // planes, bits per pixel
+    put32(30, 1);           // run-length, 8 bits
+    put32(34, static_cast<std::uint32_t>(runs.size()));
+    put32(46, 2);
+    put32(54, 0xffffff);
+    put32(58, 0xff0000);
+    return b + runs;
+}
+
+// Fills freed memory with colour 1 so that pixels a decoder never writes come out red.
+void dirtyFreedMemory()
+{
+    for (int round = 0; round < 4; ++round) {
+        std::vector<void*> blocks;
+        for (std::size_t size = 8; size <= 256; size += 8) {
+            void* p = std::malloc(size);
+            std::memset(p, 1, size);
+            blocks.push_back(p);
+        }
+        for (void* p : blocks)
+            std::free(p);
+    }
+}
+
+struct RunLengthCase
+{
+    const char* name;
+    QByteArray runs;
+    const char* pixels; // W white, R red, top row first; empty when refused
+};
+
+void PrintTo(const RunLengthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunLengthBmpTest : public testing::TestWithParam<RunLengthCase>
+{
+};
+
+// Run-length data may skip pixels; they are colour 0, never what the memory held.
+TEST_P(RunLengthBmpTest, SkippedPixelsAreColourZero)
+{
+    const RunLengthCase& c = GetParam();
+    dirtyFreedMemory();
+    const ReadResult result = readQtImageData(rle8Bmp(c.runs));
+    if (!*c.pixels) {
+        EXPECT_FALSE(result.image);
+        EXPECT_TRUE(result.error.contains(QLatin1String("end before")))
+            << result.error.toStdString();
+        return;
+    }
+    ASSERT_TRUE(result.image) << result.error.toStdString();
+    const Bitmap& b = result.image->bitmap();
+    ASSERT_EQ(b.samplesPerPixel(), 3);
+    std::string got;
+    for (std::size_t i = 0; i < b.byteCount(); i += 3) {
+        const std::uint8_t* p = b.bitmapData() + i;
+        got += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 'W'
+               : p[0] == 255 && p[1] == 0 && p[2] == 0   ? 'R'
+                                                         : '?';
+    }
+    EXPECT_EQ(got, c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunLengthBmpTest,
+    testing::Values(
+        RunLengthCase{"every pixel drawn", QByteArray("\x04\x01\x00\x00\x04\x01\x00\x01", 8),
+                      "RRRRRRRR"},
+        RunLengthCase{"end of line early", QByteArray("\x02\x01\x00\x00\x04\x01\x00\x01", 8),
+                      "RRRRRRWW"},
+        RunLengthCase{"end of the bitmap after the first row", QByteArray("\x04\x01\x00\x01", 4),
+                      "WWWWRRRR"},
+        RunLengthCase{"a jump over pixels",
+                      QByteArray("\x01\x01\x00\x02\x02\x01\x01\x01\x00\x01", 10), "WWWRRWWW"},
+        RunLengthCase{"data cut off before the end", QByteArray("\x04\x01\x02\x01", 4), ""},
+        RunLengthCase{"absolute run cut off", QByteArray("\x04\x01\x00\x04\x01\x01", 6), ""}));
 
 TEST(QtImageReaderTest, RefusesWhatIsNotAnImage)
 {

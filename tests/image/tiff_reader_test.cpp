@@ -1,9 +1,11 @@
 #include "image/tiff_fixture.h"
 #include "image/tiff_reader.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -431,6 +433,104 @@ std::vector<RefusalCase> refusalCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, TiffRefusalTest, testing::ValuesIn(refusalCases()));
+
+// --- compressed data that decode to more than their strip or tile -------------------------
+
+// A file of 4 x 3 pixels in strips of two rows, deflate-compressed with stored blocks, whose last
+// strip holds two rows though it needs one, as some writers leave it.
+QByteArray lastStripWithRowsToSpare(std::uint16_t samples, std::uint16_t photometric)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spare.tif"));
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return {};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 3);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+    const int stripBytes = 2 * 4 * samples;
+    const Bytes rows = pattern(2 * static_cast<std::size_t>(stripBytes)); // four rows
+    for (std::uint32_t strip = 0; strip < 2; ++strip) {
+        const QByteArray raw(reinterpret_cast<const char*>(rows.data()) + strip * stripBytes,
+                             stripBytes);
+        const QByteArray zlib = qCompress(raw, 0).mid(4); // without Qt's length prefix
+        TIFFWriteRawStrip(tif, strip, const_cast<char*>(zlib.constData()), zlib.size());
+    }
+    TIFFClose(tif);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// libtiff's own reading of the pixels, through zlib.
+std::vector<std::uint32_t> referenceRgba(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reference.tif"));
+    if (!test::writeFile(path, bytes))
+        return {};
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return {};
+    TIFFSetField(tif, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
+    std::uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<std::uint32_t> raster(std::size_t{w} * h);
+    if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1) != 1)
+        raster.clear();
+    TIFFClose(tif);
+    return raster;
+}
+
+struct LongDataCase
+{
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const LongDataCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TiffLongDataTest : public testing::TestWithParam<LongDataCase>
+{
+};
+
+// The decoder stops at the end of the strip or tile with every byte of it filled from the data,
+// never leaving bytes of the memory as it found them.
+TEST_P(TiffLongDataTest, FillsTheWholeStripFromTheData)
+{
+    const QByteArray bytes = GetParam().bytes();
+    const std::vector<std::uint32_t> reference = referenceRgba(bytes);
+    ASSERT_FALSE(reference.empty());
+    const ReadResult result = readTiffData(bytes);
+    ASSERT_TRUE(result.image) << result.error.toStdString();
+    const Bitmap& b = result.image->bitmap();
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(b.pixelsWide()) * b.pixelsHigh());
+    ASSERT_FALSE(b.isPlanar());
+    for (int y = 0; y < b.pixelsHigh(); ++y)
+        for (int x = 0; x < b.pixelsWide(); ++x) {
+            const std::uint8_t* p =
+                b.bitmapData() + y * b.bytesPerRow() + std::int64_t{x} * b.samplesPerPixel();
+            const std::uint32_t r = reference[static_cast<std::size_t>(y) * b.pixelsWide() + x];
+            ASSERT_EQ(p[0], TIFFGetR(r)) << x << "," << y;
+            ASSERT_EQ(p[1], TIFFGetG(r)) << x << "," << y;
+            ASSERT_EQ(p[2], TIFFGetB(r)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deflate, TiffLongDataTest,
+    testing::Values(LongDataCase{"rgb8, decoded in place",
+                                 [] { return lastStripWithRowsToSpare(3, PHOTOMETRIC_RGB); }},
+                    LongDataCase{"grey8, decoded through a band buffer", [] {
+                                     return lastStripWithRowsToSpare(1, PHOTOMETRIC_MINISBLACK);
+                                 }}));
 
 TEST(TiffReaderTest, FileAndMemoryFormsAgree)
 {
