@@ -110,6 +110,13 @@ void AnalysisSession::setImageFileSizeInKB(const QString& path)
 
 void AnalysisSession::imageChanged(std::optional<Image> viewImage)
 {
+    // A reflection shows pixels of the image before; saving it beside this image's results
+    // would mislabel it.
+    if (reflectedImage) {
+        reflectedImageValid = false;
+        reflectedImage.reset();
+        reflectionCleared = true;
+    }
     currentDisplayedImage = std::move(viewImage);
     const Size size = currentDisplayedImage ? currentDisplayedImage->size() : Size{};
     imageInfoRecord.imageSize = size;

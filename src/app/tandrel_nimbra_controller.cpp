@@ -130,7 +130,10 @@ void TandrelNimbraController::updateMenuItems()
             action->setEnabled(validateMenuItem(action));
 }
 
-void TandrelNimbraController::windowDidBecomeKey() {}
+void TandrelNimbraController::windowDidBecomeKey()
+{
+    roiPreview->windowHasBecomeKey();
+}
 
 bool TandrelNimbraController::windowShouldClose()
 {

@@ -31,6 +31,13 @@ void setTextColor(QLabel* label, bool enabled)
     label->setPalette(p);
 }
 
+// The entry field shows and reads the percentage in the user's number format, as its validator
+// does.
+void showPercentage(QLineEdit* entry, float fraction)
+{
+    entry->setText(entry->locale().toString(100.0 * fraction));
+}
+
 } // namespace
 
 PreferenceNimbraController::PreferenceNimbraController(nimbra::UserPreferences& userPreferences)
@@ -84,11 +91,11 @@ std::unique_ptr<QWidget> PreferenceNimbraController::loadWindow()
                      [this] { getROIBorderColor(roiBorderColor); });
     QObject::connect(roiFillColor, &nimbra::ColorWell::colorChosen, this,
                      [this] { getROIFillColor(roiFillColor); });
+    // A drag ends at the release; every other move (keys, the groove, the wheel) at once.
     QObject::connect(roiOpacitySlider, &QSlider::sliderReleased, this, [this] { getROIOpacity(); });
-    QObject::connect(roiOpacitySlider, &QSlider::actionTriggered, this, [this](int action) {
-        // Keyboard and page steps end at once; a drag ends at the release.
-        if (action != QAbstractSlider::SliderMove)
-            QMetaObject::invokeMethod(this, [this] { getROIOpacity(); }, Qt::QueuedConnection);
+    QObject::connect(roiOpacitySlider, &QSlider::valueChanged, this, [this] {
+        if (!roiOpacitySlider->isSliderDown())
+            getROIOpacity();
     });
     QObject::connect(opacityEntryValue, &QLineEdit::editingFinished, this,
                      [this] { getEnteredROIOpacity(); });
@@ -131,7 +138,7 @@ void PreferenceNimbraController::setupROIViewVariables()
     roiFillColor->setColor(userPreferences_.roiFillColor);
     roiBorderColor->setColor(userPreferences_.roiBorderColor);
     setSliderFraction(userPreferences_.roiOpacity);
-    opacityEntryValue->setText(QString::number(100.0 * userPreferences_.roiOpacity));
+    showPercentage(opacityEntryValue, userPreferences_.roiOpacity);
 }
 
 void PreferenceNimbraController::getFillROISetting()
@@ -155,13 +162,14 @@ void PreferenceNimbraController::getROIFillColor(nimbra::ColorWell* sender)
 void PreferenceNimbraController::getROIOpacity()
 {
     userPreferences_.roiOpacity = static_cast<float>(sliderFraction());
-    opacityEntryValue->setText(QString::number(100.0 * userPreferences_.roiOpacity));
+    showPercentage(opacityEntryValue, userPreferences_.roiOpacity);
     postColorChanged();
 }
 
 void PreferenceNimbraController::getEnteredROIOpacity()
 {
-    userPreferences_.roiOpacity = static_cast<float>(opacityEntryValue->text().toDouble() / 100.0);
+    userPreferences_.roiOpacity =
+        static_cast<float>(opacityEntryValue->locale().toDouble(opacityEntryValue->text()) / 100.0);
     setSliderFraction(userPreferences_.roiOpacity);
     postColorChanged();
 }

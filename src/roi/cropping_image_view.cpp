@@ -148,6 +148,9 @@ void TROI_CroppingImageView::dropEvent(QDropEvent* event)
     std::optional<nimbra::Image> dropped = imageFromMimeData(*event->mimeData());
     if (!dropped)
         return;
+    // Image data has no file, whatever path an earlier file drag left behind.
+    if (!event->mimeData()->hasUrls())
+        draggedImageFilenamePath_.clear();
     setImage(std::move(dropped));
     if (onImageDropped)
         onImageDropped();

@@ -34,8 +34,11 @@ TEST(AboutBox, VersionLine)
         {"both versions",
          {{"CFBundleShortVersionString", "1.0"}, {"CFBundleVersion", "42"}},
          QStringLiteral("Version 1.0 (42)")},
-        {"no build version", {{"CFBundleShortVersionString", "1.0"}}, QStringLiteral("Version 1.0")},
-        {"no marketing version keeps the old text", {{"CFBundleVersion", "42"}},
+        {"no build version",
+         {{"CFBundleShortVersionString", "1.0"}},
+         QStringLiteral("Version 1.0")},
+        {"no marketing version keeps the old text",
+         {{"CFBundleVersion", "42"}},
          QStringLiteral("as laid out")},
     };
     AboutBoxController& about = AboutBoxController::sharedInstance();
