@@ -654,7 +654,7 @@ M2	%@
         <translation>Keine Farbe</translation>
     </message>
     <message>
-        <location filename="../../src/panels/preference_nimbra_controller.cpp" line="+44"/>
+        <location filename="../../src/panels/preference_nimbra_controller.cpp" line="+51"/>
         <source>Preferences</source>
         <translation>Einstellungen</translation>
     </message>
