@@ -66,6 +66,28 @@ void AnalysisSession::openImage(const QString& path, NormalisedImage image,
     imageChanged(std::move(image.image));
 }
 
+QString
+AnalysisSession::openMergedChannels(const MergedChannels& merged, const QStringList& paths,
+                                    const std::optional<QStringList>& supportedImageFileTypes)
+{
+    if (!merged.image)
+        return merged.error;
+    NormalisedImage normalised = normaliseImage(*merged.image);
+    if (!normalised.image)
+        return normalised.error;
+    const ChannelFileFacts facts =
+        channelFileFacts(paths, merged.description, supportedImageFileTypes);
+    imageInfoRecord.imageFileName = facts.imageFileName;
+    imageInfoRecord.imageFolderPath = facts.imageFolderPath;
+    imageInfoRecord.imageFileType = facts.imageFileType;
+    imageInfoRecord.imageFileSizeKB = facts.imageFileSizeKB;
+    imageInfoRecord.horizontalDPI = normalised.horizontalDPI;
+    imageInfoRecord.verticalDPI = normalised.verticalDPI;
+    createCopyOfOriginal(normalised.image);
+    imageChanged(std::move(normalised.image));
+    return {};
+}
+
 void AnalysisSession::setImageInfoNamePath(const QString& path)
 {
     const ImageNamePath parts = imageInfoNamePath(path);

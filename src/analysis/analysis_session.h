@@ -3,10 +3,11 @@
 #include "analysis/bin_mask.h"
 #include "analysis/coefficients.h"
 #include "analysis/region_analysis.h"
-#include "analysis/scatter_gram.h"
 #include "analysis/sampler.h"
+#include "analysis/scatter_gram.h"
 #include "background/background_correction.h"
 #include "image/bitmap.h"
+#include "image/channel_merge.h"
 #include "image/geometry.h"
 #include "image/image.h"
 #include "image/image_geometry.h"
@@ -43,6 +44,13 @@ public:
     // file's facts and the resolution, the image becomes the image as loaded and is analysed.
     void openImage(const QString& path, NormalisedImage image,
                    const std::optional<QStringList>& supportedImageFileTypes);
+    // An image merged from channel files (by mergeChannelFiles or readMultichannelTiff), opened as
+    // a file is: normalised, the record takes the merge's facts (channelFileFacts of the paths in
+    // the merge's order) and the resolution, the image becomes the image as loaded and is
+    // analysed. Returns why not (no image in the merge, or it cannot be normalised); then nothing
+    // has changed.
+    QString openMergedChannels(const MergedChannels& merged, const QStringList& paths,
+                               const std::optional<QStringList>& supportedImageFileTypes);
     // The file facts of the record; a null path (a pasted image) clears them.
     void setImageInfoNamePath(const QString& path);
     void setImageFileType(const QString& path,

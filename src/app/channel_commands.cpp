@@ -6,6 +6,7 @@
 #include "image/channel_merge.h"
 #include "image/multichannel_tiff.h"
 #include "panels/open_channels_dialog.h"
+#include "roi/cropping_image_view.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -28,19 +29,13 @@ bool TandrelNimbraController::openMergedChannels(const nimbra::MergedChannels& m
 {
     if (!merged.image)
         return false;
-    nimbra::NormalisedImage normalised = nimbra::normaliseImage(*merged.image);
-    if (!normalised.image) {
-        reportUnreadableImage(paths.value(0), normalised.error);
+    const QString error = session_.openMergedChannels(merged, paths, supportedImageFileTypes_);
+    if (!error.isEmpty()) {
+        reportUnreadableImage(paths.value(0), error);
         return false;
     }
-    const nimbra::ChannelFileFacts facts =
-        nimbra::channelFileFacts(paths, merged.description, supportedImageFileTypes_);
-    nimbra::ImageInfoRecord& record = session_.imageInfoRecord;
-    record.imageFileName = facts.imageFileName;
-    record.imageFolderPath = facts.imageFolderPath;
-    record.imageFileType = facts.imageFileType;
-    record.imageFileSizeKB = facts.imageFileSizeKB;
-    enterNormalisedImage(std::move(normalised));
+    roiPreview->setImage(session_.currentDisplayedImage);
+    showChangedImage();
     return true;
 }
 

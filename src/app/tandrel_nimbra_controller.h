@@ -268,9 +268,6 @@ private:
     void registerNotifications();
     void showHelpPage(const QString& pagePath);
     bool openImageAtPath(const QString& path);
-    // The steps after reading that every new image goes through: into the view, kept as loaded,
-    // analysed.
-    void enterNormalisedImage(nimbra::NormalisedImage normalised);
     // The open panel's filters for the openable types.
     QStringList imageNameFilters() const;
     // A TIFF file whose pages are channels: opened, or the channels asked for first; nullopt for

@@ -102,13 +102,6 @@ bool TandrelNimbraController::openImageAtPath(const QString& path)
     return true;
 }
 
-void TandrelNimbraController::enterNormalisedImage(nimbra::NormalisedImage normalised)
-{
-    showNormalisedImage(std::move(normalised));
-    createCopyOfOriginal();
-    imageChanged(nullptr);
-}
-
 void TandrelNimbraController::showNormalisedImage(nimbra::NormalisedImage normalised)
 {
     session_.imageInfoRecord.horizontalDPI = normalised.horizontalDPI;

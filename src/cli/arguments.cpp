@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include "app/localization.h"
+#include "image/channel_pairing.h"
 #include "roi/scatter_gram_region.h"
 
 #include <charconv>
@@ -11,7 +12,7 @@ namespace nimbra::cli {
 
 namespace {
 
-enum Scope : unsigned { inAnalyse = 1u, inInfo = 2u, inBatch = 4u };
+enum Scope : unsigned { inAnalyse = 1u, inInfo = 2u, inStats = 4u, inBatch = 8u };
 
 struct OptionSpec
 {
@@ -20,23 +21,36 @@ struct OptionSpec
     unsigned scope;
 };
 
+constexpr unsigned everywhere = inAnalyse | inInfo | inStats | inBatch;
+
 constexpr OptionSpec optionSpecs[] = {
-    {"--pair", true, inAnalyse | inBatch},
-    {"--background", true, inAnalyse | inBatch},
-    {"--background-channel", true, inAnalyse | inBatch},
+    {"--red", true, everywhere},
+    {"--green", true, everywhere},
+    {"--blue", true, everywhere},
+    {"--channels", true, everywhere},
+    {"--slice", true, everywhere},
+    {"--frame", true, everywhere},
+    {"--pair", true, inAnalyse | inStats | inBatch},
+    {"--background", true, inAnalyse | inStats | inBatch},
+    {"--background-channel", true, inAnalyse | inStats | inBatch},
     {"--region", true, inAnalyse | inBatch},
     {"--show", true, inAnalyse | inBatch},
     {"--format", true, inAnalyse | inBatch},
     {"--images", false, inAnalyse | inBatch},
     {"--reflect", false, inAnalyse | inBatch},
-    {"--output", true, inAnalyse},
+    {"--stats", false, inBatch},
+    {"--search", true, inStats | inBatch},
+    {"--randomisations", true, inStats | inBatch},
+    {"--block-size", true, inStats | inBatch},
+    {"--seed", true, inStats | inBatch},
+    {"--output", true, inAnalyse | inStats},
     {"--timings", false, inAnalyse},
     {"--output-dir", true, inBatch},
     {"--recursive", false, inBatch},
     {"--jobs", true, inBatch},
     {"--memory", true, inBatch},
-    {"--quiet", false, inBatch},
-    {"--help", false, inAnalyse | inInfo | inBatch},
+    {"--quiet", false, inStats | inBatch},
+    {"--help", false, everywhere},
 };
 
 const OptionSpec* findOption(const QString& name)
@@ -54,6 +68,8 @@ unsigned scopeOf(Subcommand subcommand)
         return inAnalyse;
     case Subcommand::info:
         return inInfo;
+    case Subcommand::stats:
+        return inStats;
     case Subcommand::batch:
         return inBatch;
     case Subcommand::none:
@@ -69,6 +85,8 @@ QString commandName(Subcommand subcommand)
         return QStringLiteral("analyse");
     case Subcommand::info:
         return QStringLiteral("info");
+    case Subcommand::stats:
+        return QStringLiteral("stats");
     case Subcommand::batch:
         return QStringLiteral("batch");
     case Subcommand::none:
@@ -168,6 +186,62 @@ QString applyOption(const QString& name, const QString& value, Invocation& invoc
         analysis.images = true;
     } else if (name == u"--reflect") {
         analysis.reflect = true;
+    } else if (name == u"--red" || name == u"--green" || name == u"--blue") {
+        if (value.isEmpty())
+            return localized("The option %1 needs a value.").arg(name);
+        const std::size_t colour = name == u"--red" ? 0 : name == u"--green" ? 1 : 2;
+        invocation.channels.files[colour] = value;
+    } else if (name == u"--channels") {
+        const ChannelsOption channels = parseChannelsOption(value);
+        if (!channels.error.isEmpty())
+            return channels.error;
+        invocation.channels.channels = channels.channels;
+    } else if (name == u"--slice") {
+        const SliceOption slice = parseSliceOption(value);
+        if (!slice.error.isEmpty())
+            return slice.error;
+        invocation.channels.slice = slice;
+    } else if (name == u"--frame") {
+        const FrameOption frame = parseFrameOption(value);
+        if (!frame.error.isEmpty())
+            return frame.error;
+        invocation.channels.frame = frame.frame;
+    } else if (name == u"--stats") {
+        invocation.withStatistics = true;
+    } else if (name == u"--search") {
+        if (value == u"stepwise")
+            invocation.statistics.search = ThresholdSearch::stepwise;
+        else if (value == u"bisection")
+            invocation.statistics.search = ThresholdSearch::bisection;
+        else
+            return localized("The threshold search must be stepwise or bisection, not "
+                             "\u201c%1\u201d.")
+                .arg(value);
+    } else if (name == u"--randomisations") {
+        const std::optional<int> rounds = wholeNumber(value);
+        if (!rounds || *rounds < 0 || *rounds > maximumRandomisations)
+            return localized("The number of randomisations must be a whole number from 0 to %1, "
+                             "not \u201c%2\u201d.")
+                .arg(maximumRandomisations)
+                .arg(value);
+        invocation.statistics.randomisations = *rounds;
+    } else if (name == u"--block-size") {
+        const std::optional<int> size = wholeNumber(value);
+        if (!size || *size < 1 || *size > maximumSignificanceBlockSize)
+            return localized("The block size must be a whole number of pixels from 1 to %1, not "
+                             "\u201c%2\u201d.")
+                .arg(maximumSignificanceBlockSize)
+                .arg(value);
+        invocation.statistics.blockSize = *size;
+    } else if (name == u"--seed") {
+        bool ok = false;
+        const QString digits = value.trimmed();
+        const qulonglong seed = digits.startsWith(u'-') ? 0 : digits.toULongLong(&ok, 10);
+        if (!ok)
+            return localized("The seed must be a whole number from 0 to 18446744073709551615, "
+                             "not \u201c%1\u201d.")
+                .arg(value);
+        invocation.statistics.seed = seed;
     } else if (name == u"--output" || name == u"--output-dir") {
         if (value.isEmpty())
             return localized("The option %1 needs a value.").arg(name);
@@ -196,6 +270,35 @@ QString applyOption(const QString& name, const QString& value, Invocation& invoc
     return {};
 }
 
+int channelFileCount(const ChannelOptions& channels)
+{
+    int count = 0;
+    for (const QString& file : channels.files)
+        count += file.isEmpty() ? 0 : 1;
+    return count;
+}
+
+// The image of analyse, info and stats: one file, or two or three channel files.
+QString checkImageSource(const Invocation& invocation)
+{
+    const ChannelOptions& channels = invocation.channels;
+    if (channels.hasFiles()) {
+        if (!invocation.inputs.isEmpty())
+            return localized("--red, --green and --blue take the place of IMAGE: give an image "
+                             "or its channel files, not both.");
+        if (channelFileCount(channels) < 2)
+            return localized("Give at least two of --red, --green and --blue: the channel files "
+                             "are merged into one image.");
+        if (channels.hasChoice())
+            return localized("--channels, --slice and --frame choose among the channels of one "
+                             "multi-channel TIFF file, not among channel files.");
+        return {};
+    }
+    if (invocation.inputs.isEmpty())
+        return localized("No image was given.");
+    return {};
+}
+
 // The combinations that make no sense, found once every option is read.
 QString checkCombination(const Invocation& invocation, const QStringList& given)
 {
@@ -203,8 +306,8 @@ QString checkCombination(const Invocation& invocation, const QStringList& given)
     const auto has = [&](const char* option) { return given.contains(QLatin1String(option)); };
     switch (invocation.subcommand) {
     case Subcommand::analyse:
-        if (invocation.inputs.isEmpty())
-            return localized("No image was given.");
+        if (const QString error = checkImageSource(invocation); !error.isEmpty())
+            return error;
         if (invocation.inputs.size() > 1)
             return localized("Only one image can be analysed at a time; use nimbra batch for "
                              "several.");
@@ -215,20 +318,50 @@ QString checkCombination(const Invocation& invocation, const QStringList& given)
             return localized("--format needs --output: printed results have no format.");
         break;
     case Subcommand::info:
-        if (invocation.inputs.isEmpty())
-            return localized("No image was given.");
+        if (const QString error = checkImageSource(invocation); !error.isEmpty())
+            return error;
         if (invocation.inputs.size() > 1)
             return localized("Only one image can be described at a time.");
         break;
-    case Subcommand::batch:
+    case Subcommand::stats:
+        if (const QString error = checkImageSource(invocation); !error.isEmpty())
+            return error;
+        if (invocation.inputs.size() > 1)
+            return localized("Only one image can be analysed at a time; use nimbra batch --stats "
+                             "for several.");
+        break;
+    case Subcommand::batch: {
         if (invocation.inputs.isEmpty())
             return localized("No images or folders were given.");
         if (invocation.outputDir.isEmpty())
             return localized("--output-dir is required: it receives the results of every image.");
+        const ChannelOptions& channels = invocation.channels;
+        if (channels.hasFiles()) {
+            if (channelFileCount(channels) < 2)
+                return localized("Give at least two of --red, --green and --blue: each pattern "
+                                 "finds the files of one colour.");
+            if (channels.hasChoice())
+                return localized("--channels, --slice and --frame choose among the channels of "
+                                 "one multi-channel TIFF file, not among channel files.");
+            const ChannelPairing patterns =
+                pairChannelFiles({}, channels.files[0], channels.files[1], channels.files[2]);
+            if (!patterns.error.isEmpty())
+                return patterns.error;
+        }
+        if (!invocation.withStatistics)
+            for (const char* option : {"--search", "--randomisations", "--block-size", "--seed"})
+                if (has(option))
+                    return localized("%1 needs --stats: it sets up the statistics.")
+                        .arg(QLatin1String(option));
         break;
+    }
     case Subcommand::none:
         break;
     }
+    for (const char* option : {"--block-size", "--seed"})
+        if (has(option) && !has("--randomisations"))
+            return localized("%1 needs --randomisations: it sets up the significance test.")
+                .arg(QLatin1String(option));
     if (has("--background-channel") && !has("--background"))
         return localized("--background-channel needs --background: there is no level to apply.");
     if (analysis.reflect) {
@@ -262,6 +395,8 @@ ParseResult parseArguments(const QStringList& arguments)
         invocation.subcommand = Subcommand::analyse;
     else if (first == u"info")
         invocation.subcommand = Subcommand::info;
+    else if (first == u"stats")
+        invocation.subcommand = Subcommand::stats;
     else if (first == u"batch")
         invocation.subcommand = Subcommand::batch;
     else if (first.startsWith(u'-'))

@@ -80,15 +80,12 @@ BatchInputs collectBatchInputs(const QStringList& inputs, bool recursive,
     return result;
 }
 
-QStringList resultsNames(const QStringList& files)
+QStringList uniqueNames(const QStringList& baseNames)
 {
-    QSet<QString> own;
-    for (const QString& file : files)
-        own.insert(resultsBaseName(file));
+    const QSet<QString> own(baseNames.cbegin(), baseNames.cend());
     QSet<QString> used;
     QStringList names;
-    for (const QString& file : files) {
-        const QString base = resultsBaseName(file);
+    for (const QString& base : baseNames) {
         QString name = base;
         for (int n = 2; used.contains(name) || (name != base && own.contains(name)); ++n)
             name = base + QStringLiteral("_%1").arg(n);
@@ -96,6 +93,14 @@ QStringList resultsNames(const QStringList& files)
         names << name;
     }
     return names;
+}
+
+QStringList resultsNames(const QStringList& files)
+{
+    QStringList baseNames;
+    for (const QString& file : files)
+        baseNames << resultsBaseName(file);
+    return uniqueNames(baseNames);
 }
 
 } // namespace nimbra::cli

@@ -29,4 +29,7 @@ QString resultsBaseName(const QString& path);
 // names that another file has of its own, so no two files write to the same results.
 QStringList resultsNames(const QStringList& files);
 
+// The same for names already chosen (the matched part of a set of channel files).
+QStringList uniqueNames(const QStringList& baseNames);
+
 } // namespace nimbra::cli

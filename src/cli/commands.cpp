@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "analysis/statistics/colocalization_statistics.h"
 #include "app/localization.h"
 #include "cli/batch_inputs.h"
 #include "cli/batch_runner.h"
@@ -74,6 +75,8 @@ int runProgram(const QStringList& arguments, Streams streams)
         return analyseCommand(invocation, streams);
     case Subcommand::info:
         return infoCommand(invocation, streams);
+    case Subcommand::stats:
+        return statsCommand(invocation, streams);
     case Subcommand::batch:
         return batchCommand(invocation, streams);
     case Subcommand::none:
@@ -84,10 +87,9 @@ int runProgram(const QStringList& arguments, Streams streams)
 
 int analyseCommand(const Invocation& invocation, Streams streams)
 {
-    const QString& path = invocation.inputs.front();
-    AnalysedImage image = openImageFile(path, invocation.analysis.rgbCombo);
+    AnalysedImage image = openInvocationImage(invocation);
     if (!image.session) {
-        reportError(streams, unreadable(path, image.error));
+        reportError(streams, unreadable(imageSourceName(invocation), image.error));
         return exitFailed;
     }
     applyAnalysisOptions(image, invocation.analysis);
@@ -128,10 +130,9 @@ int analyseCommand(const Invocation& invocation, Streams streams)
 
 int infoCommand(const Invocation& invocation, Streams streams)
 {
-    const QString& path = invocation.inputs.front();
-    const AnalysedImage image = openImageFile(path);
+    const AnalysedImage image = openInvocationImage(invocation);
     if (!image.session) {
-        reportError(streams, unreadable(path, image.error));
+        reportError(streams, unreadable(imageSourceName(invocation), image.error));
         return exitFailed;
     }
     QString text;
@@ -145,6 +146,53 @@ int infoCommand(const Invocation& invocation, Streams streams)
     return exitDone;
 }
 
+int statsCommand(const Invocation& invocation, Streams streams)
+{
+    AnalysedImage image = openInvocationImage(invocation);
+    if (!image.session) {
+        reportError(streams, unreadable(imageSourceName(invocation), image.error));
+        return exitFailed;
+    }
+    applyAnalysisOptions(image, invocation.analysis);
+
+    // A line at every tenth of the rounds; the rounds end one at a time.
+    SignificanceControl control;
+    if (!invocation.quiet)
+        control.progress = [err = streams.err, lastTenth = -1](int done, int total) mutable {
+            const int tenth = done * 10 / total;
+            if (tenth == lastTenth)
+                return;
+            lastTenth = tenth;
+            writeText(err,
+                      localized("Significance test: %1 of %2 randomisations").arg(done).arg(total) +
+                          u'\n');
+        };
+    const ColocalizationStatistics statistics =
+        imageStatistics(*image.session, invocation.statistics, control);
+
+    int status = exitDone;
+    const QByteArray text = statisticsText(statistics);
+    if (invocation.output.isEmpty()) {
+        if (!writeBytes(streams.out, text)) {
+            reportError(streams, localized("The statistics could not be written to the standard "
+                                           "output."));
+            status = exitFailed;
+        }
+    } else {
+        const WriteResult written = writeFileAtomically(statisticsPath(invocation.output), text);
+        if (!written.ok()) {
+            reportError(streams, written.error);
+            status = exitFailed;
+        }
+    }
+    // The other statistics stand; the test asked for does not.
+    if (const QString failure = significanceFailure(statistics); !failure.isEmpty()) {
+        reportError(streams, localized("The significance test failed: %1").arg(failure));
+        status = exitFailed;
+    }
+    return status;
+}
+
 int batchCommand(const Invocation& invocation, Streams streams)
 {
     const QString& outputDir = invocation.outputDir;
@@ -155,27 +203,28 @@ int batchCommand(const Invocation& invocation, Streams streams)
     }
     const BatchInputs inputs =
         collectBatchInputs(invocation.inputs, invocation.recursive, outputDir);
-    const QStringList names = resultsNames(inputs.files);
+    BatchJob job;
+    job.items = batchItems(inputs.files, invocation.channels);
     if (!invocation.quiet) {
         if (inputs.skippedFiles > 0)
             writeText(streams.err,
                       localized("Files in the folders that are not images, skipped: %1")
                               .arg(inputs.skippedFiles) +
                           u'\n');
-        for (qsizetype i = 0; i < inputs.files.size(); ++i)
-            if (names[i] != resultsBaseName(inputs.files[i]))
+        for (const BatchItem& item : job.items)
+            if (item.renamed)
                 writeText(streams.err,
                           localized("%1 has the name of an earlier input; its results are %2.")
-                                  .arg(inputs.files[i], names[i]) +
+                                  .arg(item.label(), item.name) +
                               u'\n');
     }
 
-    BatchJob job;
-    job.files = inputs.files;
-    job.names = names;
+    job.channels = invocation.channels;
     job.analysis = invocation.analysis;
+    if (invocation.withStatistics)
+        job.statistics = invocation.statistics;
     job.outputDir = outputDir;
-    job.jobs = batchJobCount(invocation.jobs, inputs.files.size());
+    job.jobs = batchJobCount(invocation.jobs, static_cast<qsizetype>(job.items.size()));
     job.memoryBudget =
         invocation.memoryLimitBytes > 0 ? invocation.memoryLimitBytes : defaultMemoryBudget();
     const std::vector<SummaryRow> rows =
@@ -185,7 +234,10 @@ int batchCommand(const Invocation& invocation, Streams streams)
     for (const SummaryRow& row : rows)
         failed += row.error.isEmpty() ? 0 : 1;
     const QString summaryPath = QDir(outputDir).filePath(QStringLiteral("summary.csv"));
-    const WriteResult summary = writeFileAtomically(summaryPath, summaryCsv(rows));
+    SummaryColumns columns;
+    columns.statistics = invocation.withStatistics;
+    columns.significance = invocation.withStatistics && invocation.statistics.randomisations > 0;
+    const WriteResult summary = writeFileAtomically(summaryPath, summaryCsv(rows, columns));
     if (!summary.ok())
         reportError(streams, summary.error);
     if (!invocation.quiet)

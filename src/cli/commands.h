@@ -24,6 +24,7 @@ int runProgram(const QStringList& arguments, Streams streams = {});
 
 int analyseCommand(const Invocation& invocation, Streams streams);
 int infoCommand(const Invocation& invocation, Streams streams);
+int statsCommand(const Invocation& invocation, Streams streams);
 int batchCommand(const Invocation& invocation, Streams streams);
 
 } // namespace nimbra::cli

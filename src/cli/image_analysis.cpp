@@ -4,6 +4,7 @@
 #include "app/localization.h"
 #include "image/image_info.h"
 #include "image/image_loader.h"
+#include "image/multichannel_tiff.h"
 #include "roi/scatter_gram_region.h"
 
 #include <QElapsedTimer>
@@ -32,13 +33,64 @@ Rect regionRect(const BezierPath& outline)
     return selectedRectSize(outline.bounds());
 }
 
-AnalysedImage openImageFile(const QString& path, int rgbCombo, const ReadLimits& limits)
+namespace {
+
+// The choice of the options over the one the application makes unasked.
+ChannelChoice chosenChannels(const MultichannelShape& shape, const ChannelOptions& options)
+{
+    ChannelChoice choice = defaultChannelChoice(shape);
+    if (options.channels)
+        choice.channels = *options.channels;
+    if (options.slice) {
+        choice.slice = options.slice->slice;
+        choice.maximumProjection = options.slice->maximumProjection;
+    }
+    if (options.frame)
+        choice.frame = *options.frame;
+    return choice;
+}
+
+// Into a session of its own, with the pair already chosen.
+AnalysedImage openMerged(const MergedChannels& merged, const QStringList& paths, int rgbCombo,
+                         double readingSeconds)
+{
+    AnalysedImage result;
+    result.timings.reading = readingSeconds;
+    if (!merged.image) {
+        result.error = merged.error;
+        return result;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    auto session = std::make_unique<AnalysisSession>();
+    session->rgbCombo = rgbCombo;
+    result.error = session->openMergedChannels(merged, paths, supportedImageFileTypes());
+    if (result.error.isEmpty())
+        result.session = std::move(session);
+    result.timings.analysis = secondsSince(timer);
+    return result;
+}
+
+} // namespace
+
+AnalysedImage openImageFile(const QString& path, int rgbCombo, const ChannelOptions& channels,
+                            const ReadLimits& limits)
 {
     AnalysedImage result;
     // The application opens files by their absolute path, and the record keeps its folder.
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QElapsedTimer timer;
     timer.start();
+    // As the application: a file that cannot be read as channels opens as the image of its first
+    // page, unless channels were asked for.
+    const MultichannelInspection inspection = inspectMultichannelTiff(absolute);
+    if (inspection.shape || channels.hasChoice()) {
+        const MergedChannels merged = readMultichannelTiff(
+            absolute,
+            inspection.shape ? chosenChannels(*inspection.shape, channels) : ChannelChoice{},
+            limits);
+        return openMerged(merged, {absolute}, rgbCombo, secondsSince(timer));
+    }
     NormalisedImage opened = readNormalisedImageFile(absolute, limits);
     result.timings.reading = secondsSince(timer);
     if (!opened.image) {
@@ -51,6 +103,42 @@ AnalysedImage openImageFile(const QString& path, int rgbCombo, const ReadLimits&
     result.session->openImage(absolute, std::move(opened), supportedImageFileTypes());
     result.timings.analysis = secondsSince(timer);
     return result;
+}
+
+AnalysedImage openChannelFiles(const std::array<QString, 3>& files, int rgbCombo,
+                               const ReadLimits& limits)
+{
+    std::array<QString, 3> absolute;
+    QStringList paths;
+    for (std::size_t c = 0; c < files.size(); ++c) {
+        if (files[c].isEmpty())
+            continue;
+        absolute[c] = QFileInfo(files[c]).absoluteFilePath();
+        paths << absolute[c];
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const MergedChannels merged = mergeChannelFiles(absolute, limits);
+    return openMerged(merged, paths, rgbCombo, secondsSince(timer));
+}
+
+AnalysedImage openInvocationImage(const Invocation& invocation)
+{
+    const int rgbCombo = invocation.analysis.rgbCombo;
+    if (invocation.channels.hasFiles())
+        return openChannelFiles(invocation.channels.files, rgbCombo);
+    return openImageFile(invocation.inputs.front(), rgbCombo, invocation.channels);
+}
+
+QString imageSourceName(const Invocation& invocation)
+{
+    if (!invocation.channels.hasFiles())
+        return invocation.inputs.value(0);
+    QStringList files;
+    for (const QString& file : invocation.channels.files)
+        if (!file.isEmpty())
+            files << file;
+    return files.join(QStringLiteral(" + "));
 }
 
 void applyAnalysisOptions(AnalysedImage& image, const AnalysisOptions& options)
@@ -77,6 +165,36 @@ void applyAnalysisOptions(AnalysedImage& image, const AnalysisOptions& options)
             image.error = localized("The reflected image could not be made: not enough memory.");
     }
     image.timings.analysis += secondsSince(timer);
+}
+
+ColocalizationStatistics imageStatistics(const AnalysisSession& session,
+                                         const StatisticsOptions& options,
+                                         const SignificanceControl& control)
+{
+    ColocalizationStatistics statistics =
+        calculateStatistics(session.scatterGram.histogram, options.search);
+    if (options.randomisations > 0 && session.currentDisplayedImage)
+        statistics.significance =
+            costesSignificance(session.currentDisplayedImage->bitmap(), session.imageGeometry,
+                               session.currentSelectedRect, statistics.rgbCombo,
+                               options.significanceSettings(), control);
+    return statistics;
+}
+
+QString significanceFailure(const ColocalizationStatistics& statistics)
+{
+    if (!statistics.significance)
+        return {};
+    const SignificanceResult& test = *statistics.significance;
+    switch (test.status) {
+    case SignificanceStatus::completed:
+        return {};
+    case SignificanceStatus::cancelled:
+        return localized("The test was cancelled.");
+    case SignificanceStatus::failed:
+        break;
+    }
+    return localized(test.error ? test.error : significanceNoMemoryError);
 }
 
 } // namespace nimbra::cli

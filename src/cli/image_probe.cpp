@@ -1,9 +1,11 @@
 #include "cli/image_probe.h"
 
 #include "image/file_signature.h"
+#include "image/multichannel_tiff.h"
 #include "image/read_budget.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <cstdarg>
@@ -21,6 +23,11 @@ int ignoreMessage(TIFF*, void*, const char*, const char*, va_list)
 
 std::optional<ImageDimensions> probeTiff(const QString& path)
 {
+    if (const std::optional<MultichannelShape> shape = inspectMultichannelTiff(path).shape) {
+        const std::int64_t planes = std::min(shape->channels, 3) + (shape->slices > 1 ? 1 : 0);
+        return ImageDimensions{shape->pixelsWide, shape->pixelsHigh,
+                               planes * (shape->bitsPerSample / 8) + 3};
+    }
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
         return std::nullopt;
@@ -70,21 +77,59 @@ std::optional<ImageDimensions> probeImageDimensions(const QString& path)
     }
 }
 
+namespace {
+
+constexpr std::int64_t everything = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t analysisBytesPerPixel(const AnalysisOptions& options, bool significance)
+{
+    return 5 + (options.background ? 3 : 0) + (options.reflect ? 4 : 0) + (options.images ? 4 : 0) +
+           (significance ? 2 : 0);
+}
+
+// Sizes past 64 bits are refused by the reader anyway; count them as everything.
+std::int64_t orEverything(std::int64_t bytes)
+{
+    return bytes < 0 ? everything : bytes;
+}
+
+} // namespace
+
 std::int64_t estimatedWorkingMemory(const std::optional<ImageDimensions>& dimensions,
-                                    std::int64_t fileSize, const AnalysisOptions& options)
+                                    std::int64_t fileSize, const AnalysisOptions& options,
+                                    bool significance)
 {
     if (!dimensions)
         return std::max<std::int64_t>(checkedProduct({std::max<std::int64_t>(fileSize, 0), 4}), 0);
-    // Sizes past 64 bits are refused by the reader anyway; count them as everything.
-    constexpr std::int64_t everything = std::numeric_limits<std::int64_t>::max();
     const std::int64_t pixels = checkedProduct({dimensions->width, dimensions->height});
     if (pixels < 0)
         return everything;
-    const std::int64_t perPixel =
-        5 + (options.background ? 3 : 0) + (options.reflect ? 4 : 0) + (options.images ? 4 : 0);
-    const std::int64_t bytes = checkedSum(
-        {checkedProduct({pixels, dimensions->bytesPerPixel}), checkedProduct({pixels, perPixel})});
-    return bytes < 0 ? everything : bytes;
+    return orEverything(
+        checkedSum({checkedProduct({pixels, dimensions->bytesPerPixel}),
+                    checkedProduct({pixels, analysisBytesPerPixel(options, significance)})}));
+}
+
+std::int64_t estimatedMergeMemory(const QStringList& files, const AnalysisOptions& options,
+                                  bool significance)
+{
+    std::int64_t decoded = 0;
+    std::int64_t pixels = 0;
+    for (const QString& file : files) {
+        const std::optional<ImageDimensions> dimensions = probeImageDimensions(file);
+        const std::int64_t fileSize = std::max<std::int64_t>(QFileInfo(file).size(), 0);
+        const std::int64_t filePixels =
+            dimensions ? checkedProduct({dimensions->width, dimensions->height}) : 0;
+        if (filePixels < 0)
+            return everything;
+        pixels = std::max(pixels, filePixels);
+        decoded = checkedSum({decoded, dimensions
+                                           ? checkedProduct({filePixels, dimensions->bytesPerPixel})
+                                           : checkedProduct({fileSize, 4})});
+        if (decoded < 0)
+            return everything;
+    }
+    return orEverything(checkedSum(
+        {decoded, checkedProduct({pixels, 3 + analysisBytesPerPixel(options, significance)})}));
 }
 
 } // namespace nimbra::cli

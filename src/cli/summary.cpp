@@ -55,6 +55,25 @@ SummaryRow summaryRow(const AnalysedImage& image, const AnalysisOptions& options
     return row;
 }
 
+void addStatistics(SummaryRow& row, const ColocalizationStatistics& statistics)
+{
+    const CostesThresholds& c = statistics.costes;
+    if (c.found) {
+        row.T1 = c.T1;
+        row.T2 = c.T2;
+        row.slope = c.slope;
+        row.intercept = c.intercept;
+        row.rBelow = c.rBelow;
+        row.rAbove = c.rAbove;
+        row.tM1 = c.tM1;
+        row.tM2 = c.tM2;
+    }
+    row.spearmanRho = statistics.spearmanRho;
+    row.icq = statistics.icq;
+    if (statistics.significance && statistics.significance->status == SignificanceStatus::completed)
+        row.P = statistics.significance->P;
+}
+
 QString roundTripNumber(double value)
 {
     if (std::isnan(value))
@@ -97,16 +116,21 @@ QString optionalNumber(const std::optional<double>& value)
 
 } // namespace
 
-QByteArray summaryCsv(const std::vector<SummaryRow>& rows)
+QByteArray summaryCsv(const std::vector<SummaryRow>& rows, SummaryColumns columns)
 {
     QStringList lines;
-    lines << QStringLiteral(
+    QString header = QStringLiteral(
         "file,results,pair,pixels,"
         "y_count,y_percent,x_count,x_percent,xy_count,xy_percent,total_count,total_percent,"
         "roi_pixels,roi_y_count,roi_y_percent,roi_x_count,roi_x_percent,roi_xy_count,roi_xy_"
         "percent,"
         "roi_total_count,roi_total_percent,"
-        "Rr,R,k1,k2,m1,m2,M1,M2,error");
+        "Rr,R,k1,k2,m1,m2,M1,M2,");
+    if (columns.statistics)
+        header += QStringLiteral("T1,T2,slope,intercept,r_below,r_above,tM1,tM2,spearman_rho,icq,");
+    if (columns.significance)
+        header += QStringLiteral("P,");
+    lines << header + QStringLiteral("error");
     for (const SummaryRow& row : rows) {
         QStringList fields;
         fields << csvField(row.file) << csvField(row.results) << QString::number(row.pair)
@@ -117,6 +141,16 @@ QByteArray summaryCsv(const std::vector<SummaryRow>& rows)
         for (const std::optional<double>* value :
              {&row.Rr, &row.R, &row.k1, &row.k2, &row.m1, &row.m2, &row.M1, &row.M2})
             fields << optionalNumber(*value);
+        if (columns.statistics) {
+            for (const std::optional<int>* value : {&row.T1, &row.T2})
+                fields << (*value ? QString::number(**value) : QString());
+            for (const std::optional<double>* value :
+                 {&row.slope, &row.intercept, &row.rBelow, &row.rAbove, &row.tM1, &row.tM2,
+                  &row.spearmanRho, &row.icq})
+                fields << optionalNumber(*value);
+        }
+        if (columns.significance)
+            fields << optionalNumber(row.P);
         fields << csvField(row.error);
         lines << fields.join(u',');
     }

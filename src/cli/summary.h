@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/colour_class_counts.h"
+#include "analysis/statistics/colocalization_statistics.h"
 #include "cli/arguments.h"
 #include "cli/image_analysis.h"
 
@@ -39,7 +40,21 @@ struct SummaryRow
     std::optional<std::int64_t> regionPixels; // of the image in the scatter-gram region
     std::optional<PixelColumn> region;
     std::optional<double> Rr, R, k1, k2, m1, m2, M1, M2;
+    // The statistics; the thresholds' values only when thresholds were found, P only after a
+    // completed significance test.
+    std::optional<int> T1, T2;
+    std::optional<double> slope, intercept, rBelow, rAbove, tM1, tM2, spearmanRho, icq, P;
     QString error;
+};
+
+// The statistics' values into the row.
+void addStatistics(SummaryRow& row, const ColocalizationStatistics& statistics);
+
+// The columns beyond those every summary has.
+struct SummaryColumns
+{
+    bool statistics = false;   // T1 ... ICQ
+    bool significance = false; // P
 };
 
 // The numbers behind the results text of an analysed image: the coefficients whose checkbox is
@@ -48,7 +63,8 @@ SummaryRow summaryRow(const AnalysedImage& image, const AnalysisOptions& options
 
 // The summary as CSV (RFC 4180: CRLF line ends, fields quoted when they hold a comma, a quote or
 // a line break, quotes doubled), a header line first, in UTF-8. Numbers round-trip: "%.17g".
-QByteArray summaryCsv(const std::vector<SummaryRow>& rows);
+// The error is always the last column.
+QByteArray summaryCsv(const std::vector<SummaryRow>& rows, SummaryColumns columns = {});
 
 // One field, quoted when it must be.
 QString csvField(const QString& text);

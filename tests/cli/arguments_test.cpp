@@ -85,10 +85,87 @@ TEST(ParseArguments, ReadsEveryOption)
              EXPECT_EQ(i.memoryLimitBytes, 512 * 1024 * 1024);
              EXPECT_EQ(i.analysis.formatIndex, 1);
          }},
+        {"stats a.tif",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.subcommand, Subcommand::stats);
+             EXPECT_EQ(i.inputs, QStringList{"a.tif"});
+             EXPECT_EQ(i.statistics.search, ThresholdSearch::stepwise);
+             EXPECT_EQ(i.statistics.randomisations, 0);
+             EXPECT_EQ(i.statistics.blockSize, 3);
+             EXPECT_EQ(i.statistics.seed, defaultSignificanceSeed);
+             EXPECT_FALSE(i.quiet);
+         }},
+        {"stats a.tif --pair 2 --background 12 --search bisection --randomisations 100000 "
+         "--block-size 256 --seed 18446744073709551615 --output out/p --quiet",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.analysis.rgbCombo, 2);
+             EXPECT_EQ(i.analysis.background, (BackgroundLevels{12, 12, 12, 3}));
+             EXPECT_EQ(i.statistics.search, ThresholdSearch::bisection);
+             const SignificanceSettings settings = i.statistics.significanceSettings();
+             EXPECT_EQ(settings.randomisations, 100000);
+             EXPECT_EQ(settings.blockSize, 256);
+             EXPECT_EQ(settings.seed, 18446744073709551615u);
+             EXPECT_EQ(i.output, QStringLiteral("out/p"));
+             EXPECT_TRUE(i.quiet);
+         }},
+        {"stats a.tif --randomisations 0 --seed 0",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.statistics.randomisations, 0);
+             EXPECT_EQ(i.statistics.seed, 0u);
+         }},
+        {"analyse --red r.tif --green=g.tif",
+         [](const Invocation& i) {
+             EXPECT_TRUE(i.inputs.isEmpty());
+             EXPECT_EQ(i.channels.files, (std::array<QString, 3>{"r.tif", "g.tif", ""}));
+             EXPECT_FALSE(i.channels.hasChoice());
+         }},
+        {"info --blue b.tif --green g.tif",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.channels.files, (std::array<QString, 3>{"", "g.tif", "b.tif"}));
+         }},
+        {"stats --red r.tif --green g.tif --blue b.tif",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.channels.files, (std::array<QString, 3>{"r.tif", "g.tif", "b.tif"}));
+         }},
+        {"analyse h.tif --channels 2,1 --slice max --frame 3",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.channels.channels, (std::array<int, 3>{1, 0, ChannelChoice::none}));
+             ASSERT_TRUE(i.channels.slice);
+             EXPECT_TRUE(i.channels.slice->maximumProjection);
+             EXPECT_EQ(i.channels.frame, 2);
+         }},
+        {"info h.tif --channels 0,4,1 --slice 2",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.channels.channels, (std::array<int, 3>{ChannelChoice::none, 3, 0}));
+             ASSERT_TRUE(i.channels.slice);
+             EXPECT_FALSE(i.channels.slice->maximumProjection);
+             EXPECT_EQ(i.channels.slice->slice, 1);
+             EXPECT_FALSE(i.channels.frame);
+         }},
+        {"batch in --output-dir out --red *_c1.tif --green *_c2.tif --stats --randomisations 10 "
+         "--search bisection",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.inputs, QStringList{"in"});
+             EXPECT_EQ(i.channels.files, (std::array<QString, 3>{"*_c1.tif", "*_c2.tif", ""}));
+             EXPECT_TRUE(i.withStatistics);
+             EXPECT_EQ(i.statistics.randomisations, 10);
+             EXPECT_EQ(i.statistics.search, ThresholdSearch::bisection);
+         }},
+        {"batch a.tif --output-dir out --channels 3,2,1 --frame 2",
+         [](const Invocation& i) {
+             EXPECT_FALSE(i.withStatistics);
+             EXPECT_EQ(i.channels.channels, (std::array<int, 3>{2, 1, 0}));
+             EXPECT_EQ(i.channels.frame, 1);
+         }},
         {"--help",
          [](const Invocation& i) {
              EXPECT_EQ(i.action, Invocation::Action::help);
              EXPECT_EQ(i.subcommand, Subcommand::none);
+         }},
+        {"stats --help",
+         [](const Invocation& i) {
+             EXPECT_EQ(i.action, Invocation::Action::help);
+             EXPECT_EQ(i.subcommand, Subcommand::stats);
          }},
         {"batch --help",
          [](const Invocation& i) {
@@ -164,6 +241,57 @@ TEST(ParseArguments, UsageErrorsNameTheProblem)
          Subcommand::batch},
         {"batch a.tif --output-dir out --jobs 0", "at least 1", Subcommand::batch},
         {"batch a.tif --output-dir out --memory lots", "MiB", Subcommand::batch},
+        // The image from channel files.
+        {"analyse --red r.tif", "at least two of --red, --green and --blue", Subcommand::analyse},
+        {"info --blue b.tif", "at least two", Subcommand::info},
+        {"analyse a.tif --red r.tif --green g.tif", "not both", Subcommand::analyse},
+        {"stats a.tif --green g.tif --blue b.tif", "not both", Subcommand::stats},
+        {"analyse --red r.tif --green g.tif --channels 1,2", "not among channel files",
+         Subcommand::analyse},
+        {"info --red r.tif --green g.tif --slice max", "not among channel files", Subcommand::info},
+        {"analyse --red= --green g.tif", "--red needs a value", Subcommand::analyse},
+        {"analyse --red r.tif --green", "--green needs a value", Subcommand::analyse},
+        // The choice within a multi-channel file.
+        {"analyse h.tif --channels 2", "two or three channel numbers", Subcommand::analyse},
+        {"analyse h.tif --channels 1,2,3,4", "two or three channel numbers", Subcommand::analyse},
+        {"info h.tif --channels 1,x", "two or three channel numbers", Subcommand::info},
+        {"analyse h.tif --channels -1,2", "two or three channel numbers", Subcommand::analyse},
+        {"analyse h.tif --slice 0", "slice number from 1", Subcommand::analyse},
+        {"analyse h.tif --slice maximum", "slice number from 1", Subcommand::analyse},
+        {"info h.tif --frame max", "frame number from 1", Subcommand::info},
+        // The statistics.
+        {"analyse a.tif --stats", "--stats does not apply to nimbra analyse", Subcommand::analyse},
+        {"stats a.tif --stats", "--stats does not apply to nimbra stats", Subcommand::stats},
+        {"info a.tif --randomisations 3", "does not apply to nimbra info", Subcommand::info},
+        {"analyse a.tif --seed 3", "does not apply to nimbra analyse", Subcommand::analyse},
+        {"stats a.tif --region rect:1,2,3,4", "does not apply to nimbra stats", Subcommand::stats},
+        {"stats a.tif --images", "does not apply to nimbra stats", Subcommand::stats},
+        {"stats", "No image", Subcommand::stats},
+        {"stats a.tif b.tif", "batch --stats", Subcommand::stats},
+        {"stats a.tif --randomisations -1", "from 0 to 100000", Subcommand::stats},
+        {"stats a.tif --randomisations 100001", "from 0 to 100000", Subcommand::stats},
+        {"stats a.tif --randomisations many", "from 0 to 100000", Subcommand::stats},
+        {"stats a.tif --randomisations 5 --block-size 0", "from 1 to 256", Subcommand::stats},
+        {"stats a.tif --randomisations 5 --block-size 257", "from 1 to 256", Subcommand::stats},
+        {"stats a.tif --randomisations 5 --seed -1", "seed must be a whole number",
+         Subcommand::stats},
+        {"stats a.tif --randomisations 5 --seed 18446744073709551616",
+         "seed must be a whole number", Subcommand::stats},
+        {"stats a.tif --search fastest", "stepwise or bisection", Subcommand::stats},
+        {"stats a.tif --seed 3", "--seed needs --randomisations", Subcommand::stats},
+        {"stats a.tif --block-size 4", "--block-size needs --randomisations", Subcommand::stats},
+        {"batch a.tif --output-dir out --randomisations 5", "--randomisations needs --stats",
+         Subcommand::batch},
+        {"batch a.tif --output-dir out --search bisection", "--search needs --stats",
+         Subcommand::batch},
+        // Pairing by name in a batch.
+        {"batch in --output-dir out --red *_c1.tif", "at least two", Subcommand::batch},
+        {"batch in --output-dir out --red a_c1.tif --green *_c2.tif", "exactly one *",
+         Subcommand::batch},
+        {"batch in --output-dir out --red *_c*.tif --green *_c2.tif", "exactly one *",
+         Subcommand::batch},
+        {"batch in --output-dir out --red *_c1.tif --green *_c2.tif --channels 1,2",
+         "not among channel files", Subcommand::batch},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -93,6 +93,50 @@ TEST_F(BatchInputsTest, NamedFilesAreKeptAsNamedAndTakenOnce)
               (QStringList{path("notes.txt"), path("missing.tif"), path("a.tif"), path("b.tif")}));
 }
 
+TEST(BatchItems, PatternsMakeOneImageOfEachSetOfChannelFiles)
+{
+    const QStringList files{"p/a_c1.tif", "p/b_c1.tif",  "p/a_c2.tif", "q/a_c2.tif",
+                            "q/a_c1.tif", "p/notes.tif", "p/_c1.tif",  "p/_c2.tif"};
+    ChannelOptions patterns;
+    patterns.files = {"*_c1.tif", "*_c2.tif", ""};
+    const std::vector<BatchItem> items = batchItems(files, patterns);
+    const struct
+    {
+        QString label;
+        QString name;
+        bool renamed;
+        const char* errorContains;
+    } expected[] = {
+        {"p/a_c1.tif + p/a_c2.tif", "a", false, nullptr},
+        {"q/a_c1.tif + q/a_c2.tif", "a_2", true, nullptr},
+        // The * may stand for nothing: then the red file names the image.
+        {"p/_c1.tif + p/_c2.tif", "_c1", false, nullptr},
+        {"p/b_c1.tif", "", false, "other channel files of its image are missing"},
+        {"p/notes.tif", "", false, "matches none of the channel patterns"},
+    };
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(expected[i].label.toStdString());
+        EXPECT_EQ(items[i].label(), expected[i].label);
+        EXPECT_EQ(items[i].name, expected[i].name);
+        EXPECT_EQ(items[i].renamed, expected[i].renamed);
+        if (expected[i].errorContains) {
+            EXPECT_EQ(items[i].file, expected[i].label);
+            EXPECT_TRUE(items[i].error.contains(QLatin1String(expected[i].errorContains)))
+                << items[i].error.toStdString();
+        } else {
+            EXPECT_TRUE(items[i].error.isEmpty()) << items[i].error.toStdString();
+        }
+    }
+
+    // Without patterns each file is an image of its own.
+    const std::vector<BatchItem> plain = batchItems({"a/x.tif", "b/x.tif"}, {});
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[1].file, QStringLiteral("b/x.tif"));
+    EXPECT_EQ(plain[1].name, QStringLiteral("x_2"));
+    EXPECT_TRUE(plain[1].renamed);
+}
+
 TEST(MemoryGate, AdmitsWithinTheBudgetAndAnOversizedImageAlone)
 {
     const struct
@@ -140,6 +184,10 @@ TEST(ImageProbe, SizesImagesFromTheirHeaders)
         {"image/planar_30x20_300dpi.tif", ImageDimensions{30, 20, 3}},
         {"image/no_resolution.png", ImageDimensions{30, 20, 8}},
         {"image/text.tif", std::nullopt},
+        // Up to three channel planes and a projection at 2 bytes a sample, and their merge.
+        {"channels/hyperstack_c4_z3_t2.tif", ImageDimensions{5, 4, 4 * 2 + 3}},
+        {"channels/hyperstack_c2.tif", ImageDimensions{6, 4, 2 * 2 + 3}},
+        {"channels/ihc_red.tif", ImageDimensions{96, 96, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -165,6 +213,12 @@ TEST(ImageProbe, EstimatesGrowWithWhatTheOptionsKeep)
     everything.reflect = true;
     everything.images = true;
     EXPECT_EQ(estimatedWorkingMemory(image, 0, everything), pixels * 19);
+    EXPECT_EQ(estimatedWorkingMemory(image, 0, plain, true), pixels * 10);
+
+    // Two greyscale files of 96 x 96: their pixels, the merge and the analysis.
+    const QString channels = QStringLiteral(NIMBRA_TEST_DATA_DIR "/channels/");
+    EXPECT_EQ(estimatedMergeMemory({channels + "ihc_red.tif", channels + "ihc_green.tif"}, plain),
+              9216 * (1 + 1 + 3 + 5));
     EXPECT_EQ(estimatedWorkingMemory(std::nullopt, 1000, plain), 4000);
     EXPECT_EQ(estimatedWorkingMemory(
                   ImageDimensions{std::int64_t{1} << 40, std::int64_t{1} << 40, 3}, 0, plain),

@@ -17,6 +17,11 @@ namespace {
 const QString fixture = QStringLiteral(NIMBRA_TEST_DATA_DIR "/cli/cells.tif");
 const QString notAnImage = QStringLiteral(NIMBRA_TEST_DATA_DIR "/image/text.tif");
 
+QString channelFixture(const char* name)
+{
+    return QStringLiteral(NIMBRA_TEST_DATA_DIR "/channels/") + QLatin1String(name);
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -203,6 +208,71 @@ TEST(Analyse, TimingsGoToStandardError)
         EXPECT_TRUE(timed.err.contains(step)) << step;
 }
 
+// The value of the statistics line of that name ("Costes T1" gives "249").
+QString statisticsValue(const QByteArray& text, const char* name)
+{
+    for (const QByteArray& line : text.split('\n'))
+        if (line.startsWith(QByteArray(name) + '\t'))
+            return QString::fromUtf8(line.mid(qsizetype(qstrlen(name)) + 1));
+    return {};
+}
+
+TEST(Stats, PrintsOrWritesTheStatistics)
+{
+    const ProgramRun plain = runNimbra({"stats", fixture});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.err.isEmpty()) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.startsWith("X channel\tGreen\nY channel\tRed\nPixels\t1536\n"));
+    EXPECT_TRUE(plain.out.contains("\nICQ\t"));
+    EXPECT_FALSE(plain.out.contains("Costes P")); // no test unless asked for
+
+    QTemporaryDir dir;
+    const ProgramRun written = runNimbra({"stats", fixture, "--output", dir.filePath("cells")});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cells_Statistics.txt"});
+    EXPECT_EQ(readAll(dir.filePath("cells_Statistics.txt")), plain.out);
+
+    // The test adds its lines, the same for the same seed; its progress is on standard error.
+    const QStringList test{"stats", fixture, "--randomisations", "20", "--block-size", "2"};
+    const ProgramRun tested = runNimbra(test);
+    ASSERT_EQ(tested.exitCode, 0) << tested.err.toStdString();
+    EXPECT_TRUE(tested.err.contains("Significance test: 20 of 20 randomisations\n"))
+        << tested.err.toStdString();
+    EXPECT_EQ(statisticsValue(tested.out, "Randomisations"), QStringLiteral("20"));
+    EXPECT_EQ(statisticsValue(tested.out, "Block size"), QStringLiteral("2"));
+    EXPECT_EQ(statisticsValue(tested.out, "Seed"), QStringLiteral("1"));
+    EXPECT_FALSE(statisticsValue(tested.out, "Costes P").isEmpty());
+    EXPECT_EQ(statisticsValue(tested.out, "Costes T1"), statisticsValue(plain.out, "Costes T1"));
+    const ProgramRun quiet = runNimbra(test + QStringList{"--quiet"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
+    EXPECT_EQ(quiet.out, tested.out);
+    const ProgramRun seeded = runNimbra(test + QStringList{"--seed", "77", "--quiet"});
+    EXPECT_EQ(statisticsValue(seeded.out, "Seed"), QStringLiteral("77"));
+}
+
+TEST(Stats, ATestThatCannotBeMadeFailsButKeepsTheOtherStatistics)
+{
+    const ProgramRun plain = runNimbra({"stats", fixture});
+    // 48 x 32 pixels hold no two whole blocks of 40.
+    const ProgramRun run =
+        runNimbra({"stats", fixture, "--randomisations", "5", "--block-size", "40", "--quiet"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_TRUE(run.err.contains("fewer than two whole blocks")) << run.err.toStdString();
+}
+
+TEST(Channels, MergedFilesAnalyseAsTheImageOfTheirChannels)
+{
+    const ProgramRun merged = runNimbra({"analyse", "--red", channelFixture("ihc_red.tif"),
+                                         "--green", channelFixture("ihc_green.tif")});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err.toStdString();
+    const ProgramRun rgb = runNimbra({"analyse", channelFixture("ihc_red_green.tif")});
+    ASSERT_EQ(rgb.exitCode, 0) << rgb.err.toStdString();
+    EXPECT_EQ(merged.out, rgb.out);
+}
+
 TEST(Info, PrintsTheImageInformation)
 {
     const QString folder = QFileInfo(fixture).absolutePath();
@@ -248,6 +318,32 @@ TEST(Program, FailuresAndUsageGiveTheirStatus)
         {{"info", "-h"}, 0, "", "Usage: nimbra info IMAGE"},
         {{"batch", "--help"}, 0, "", "--output-dir DIR"},
         {{"--version"}, 0, "", "nimbra 1.0.0\n"},
+        {{"stats", "--help"}, 0, "", "--randomisations N"},
+        {{"stats", notAnImage}, 1, "text.tif", ""},
+        {{"stats", fixture, "--output", dir.filePath("no/such/folder/p")},
+         1,
+         "p_Statistics.txt",
+         ""},
+        {{"stats", fixture, "--randomisations", "-3"}, 2, "Usage: nimbra stats", ""},
+        {{"analyse", fixture, "--stats"}, 2, "--stats does not apply", ""},
+        // What a file holds is known only once it is read.
+        {{"info", fixture, "--slice", "2"}, 1, "not a TIFF file of several channels", ""},
+        {{"analyse", fixture, "--channels", "2,1"}, 1, "not a TIFF file of several channels", ""},
+        {{"analyse", channelFixture("hyperstack_c4_z3_t2.tif"), "--channels", "5,1"},
+         1,
+         "no channel 5",
+         ""},
+        {{"stats", channelFixture("hyperstack_c4_z3_t2.tif"), "--frame", "3"}, 1, "no frame 3", ""},
+        {{"analyse", "--red", channelFixture("ihc_red.tif"), "--green", fixture}, 1, "96 x 96", ""},
+        {{"info", "--red", dir.filePath("missing.tif"), "--green", channelFixture("ihc_green.tif")},
+         1,
+         "missing.tif",
+         ""},
+        {{"analyse", "--red", channelFixture("ihc_red.tif")}, 2, "at least two", ""},
+        {{"analyse", fixture, "--green", channelFixture("ihc_green.tif"), "--blue", fixture},
+         2,
+         "not both",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -325,6 +421,90 @@ TEST_F(Batch, WritesEveryImageAndListsTheBadOne)
     EXPECT_EQ(values.value(header.indexOf("roi_total_count")), cells.at("Total:").value(2));
     EXPECT_EQ(values.value(header.indexOf("y_percent")).toDouble(),
               double(float(405) / float(1536)) * 100.0);
+}
+
+TEST_F(Batch, PairsChannelFilesByNameAndListsTheUnmatched)
+{
+    for (const char* name : {"pairs/p/a_c1.tif", "pairs/p/b_c1.tif", "pairs/q/a_c1.tif"})
+        copy(channelFixture("ihc_red.tif"), name);
+    for (const char* name : {"pairs/p/a_c2.tif", "pairs/q/a_c2.tif"})
+        copy(channelFixture("ihc_green.tif"), name);
+    copy(fixture, "pairs/loose.tif");
+    const QStringList patterns{"--red", "*_c1.tif", "--green", "*_c2.tif"};
+    const ProgramRun run =
+        runNimbra(QStringList{"batch", path("pairs/p"), path("pairs/q"), path("pairs/loose.tif"),
+                              "--output-dir", path("out"), "--format", "txt", "--stats",
+                              "--randomisations", "5", "--quiet"} +
+                  patterns);
+    EXPECT_EQ(run.exitCode, 1);
+    const QString err = QString::fromUtf8(run.err);
+    EXPECT_TRUE(err.contains(path("pairs/p/b_c1.tif") + ": The other channel files of its image "
+                                                        "are missing."))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(path("pairs/loose.tif") + ": Its name matches none of the channel "
+                                                       "patterns."))
+        << err.toStdString();
+
+    // Each set is one image named by the matched part; the second "a" is a_2.
+    EXPECT_EQ(
+        QDir(path("out")).entryList(QDir::Files),
+        (QStringList{"a.txt", "a_2.txt", "a_2_Statistics.txt", "a_Statistics.txt", "summary.csv"}));
+    const QStringList channels{"--red", path("pairs/p/a_c1.tif"), "--green",
+                               path("pairs/p/a_c2.tif")};
+    const ProgramRun analysed = runNimbra(QStringList{"analyse"} + channels);
+    const ProgramRun statistics =
+        runNimbra(QStringList{"stats", "--randomisations", "5", "--quiet"} + channels);
+    ASSERT_EQ(statistics.exitCode, 0) << statistics.err.toStdString();
+    EXPECT_EQ(readAll(path("out/a.txt")), analysed.out);
+    EXPECT_EQ(readAll(path("out/a_Statistics.txt")), statistics.out);
+    EXPECT_EQ(readAll(path("out/a_2_Statistics.txt")), statistics.out);
+
+    const QList<QByteArray> lines = readAll(path("out/summary.csv")).split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[0].endsWith(
+        ",M2,T1,T2,slope,intercept,r_below,r_above,tM1,tM2,spearman_rho,icq,P,error\r"));
+    const QString pairName = path("pairs/p/a_c1.tif") + " + " + path("pairs/p/a_c2.tif");
+    EXPECT_TRUE(lines[1].startsWith(pairName.toUtf8() + ",a.txt,0,9216,")) << lines[1].data();
+    EXPECT_TRUE(lines[2].startsWith(path("pairs/q/a_c1.tif").toUtf8() + " + ")) << lines[2].data();
+    EXPECT_TRUE(lines[3].startsWith(path("pairs/p/b_c1.tif").toUtf8() + ",,0,,"));
+    EXPECT_TRUE(lines[3].endsWith(",The other channel files of its image are missing.\r"));
+    EXPECT_TRUE(lines[4].startsWith(path("pairs/loose.tif").toUtf8() + ",,0,,"));
+
+    // The statistics' columns hold the file's numbers at full precision.
+    const QStringList header = QString::fromUtf8(lines[0].trimmed()).split(u',');
+    const QStringList values = QString::fromUtf8(lines[1].trimmed()).split(u',');
+    ASSERT_EQ(values.size(), header.size());
+    const struct
+    {
+        const char* column;
+        const char* line;
+    } columns[] = {{"T1", "Costes T1"},
+                   {"T2", "Costes T2"},
+                   {"slope", "Slope"},
+                   {"intercept", "Intercept"},
+                   {"r_below", "r below thresholds"},
+                   {"r_above", "r above thresholds"},
+                   {"tM1", "tM1"},
+                   {"tM2", "tM2"},
+                   {"spearman_rho", "Spearman rho"},
+                   {"icq", "ICQ"},
+                   {"P", "Costes P"}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(values.value(header.indexOf(QString::fromLatin1(c.column))).toDouble(),
+                  statisticsValue(statistics.out, c.line).toDouble());
+    }
+    EXPECT_TRUE(values.value(header.indexOf("error")).isEmpty());
+
+    // Without a test there is no P column, and the pairs alone leave nothing unmatched.
+    QTemporaryDir untested;
+    const ProgramRun plain = runNimbra(
+        QStringList{"batch", path("pairs/q"), "--output-dir", untested.path(), "--stats"} +
+        patterns);
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    const QByteArray summary = readAll(untested.filePath("summary.csv"));
+    EXPECT_TRUE(summary.startsWith("file,") && summary.contains(",spearman_rho,icq,error\r\n"));
+    EXPECT_FALSE(readAll(untested.filePath("a_Statistics.txt")).contains("Costes P"));
 }
 
 TEST_F(Batch, RecursesOnlyWhenAskedAndQuietsTheProgress)
