@@ -1,5 +1,6 @@
 // The main controller's outputs: the results file with its images, page setup and printing.
 #include "app/localization.h"
+#include "app/sheets.h"
 #include "app/tandrel_nimbra_controller.h"
 #include "output/print_layout.h"
 #include "output/results_files.h"
@@ -7,17 +8,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 
+using nimbra::confirmReplacingFiles;
 using nimbra::localized;
 
 QPrinter& TandrelNimbraController::sharedPrinter()
@@ -65,26 +64,8 @@ void TandrelNimbraController::outputPixelCoefficientData(const QString& path)
         writeResults(plan);
         return;
     }
-    QStringList names;
-    for (const QString& file : existing)
-        names << QFileInfo(file).fileName();
-    auto* confirm = new QMessageBox(window);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setIcon(QMessageBox::Warning);
-    confirm->setWindowTitle(localized("Save Results"));
-    confirm->setText(existing.size() == 1 ? localized("A file of this name already exists.")
-                                          : localized("Files of these names already exist."));
-    confirm->setInformativeText(localized("Saving replaces:") + QStringLiteral("\n") +
-                                names.join(u'\n'));
-    QPushButton* replace = confirm->addButton(localized("Replace"), QMessageBox::AcceptRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
-    confirm->setWindowModality(Qt::WindowModal);
-    connect(confirm, &QMessageBox::finished, this, [this, confirm, replace, plan] {
-        if (confirm->clickedButton() == replace)
-            writeResults(plan);
-    });
-    confirm->open();
+    confirmReplacingFiles(window, localized("Save Results"), existing,
+                          [this, plan] { writeResults(plan); });
 }
 
 void TandrelNimbraController::writeResults(const nimbra::ResultsOutputPlan& plan)
@@ -95,13 +76,8 @@ void TandrelNimbraController::writeResults(const nimbra::ResultsOutputPlan& plan
     QStringList reasons;
     for (const nimbra::WriteResult& failure : failures)
         reasons << failure.error;
-    auto* alert = new QMessageBox(QMessageBox::Warning, localized("Save Results"),
-                                  localized("Not every file could be saved."), QMessageBox::Ok,
-                                  window);
-    alert->setInformativeText(reasons.join(u'\n'));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    nimbra::beginWarningSheet(window, localized("Save Results"),
+                              localized("Not every file could be saved."), reasons.join(u'\n'));
 }
 
 void TandrelNimbraController::runPageLayout()

@@ -4,6 +4,7 @@
 #include "app/localization.h"
 #include "app/notification_center.h"
 #include "app/recent_documents.h"
+#include "app/sheets.h"
 #include "app/tandrel_nimbra_controller.h"
 #include "image/image_info.h"
 #include "image/image_loader.h"
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 
 using nimbra::localized;
@@ -72,15 +72,11 @@ bool TandrelNimbraController::applicationOpenFile(const QString& path)
 
 void TandrelNimbraController::reportUnreadableImage(const QString& path, const QString& reason)
 {
-    auto* alert = new QMessageBox(
-        QMessageBox::Warning, localized("Cannot Open Image"),
+    nimbra::beginWarningSheet(
+        window, localized("Cannot Open Image"),
         localized("The file \u201c%1\u201d could not be opened as an image.")
             .arg(path.isEmpty() ? localized("(pasted image)") : QFileInfo(path).fileName()),
-        QMessageBox::Ok, window);
-    alert->setInformativeText(reason);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+        reason);
 }
 
 // A file that cannot be read is reported and changes nothing: the previous image and every

@@ -27,6 +27,7 @@ public:
     void getROIFillColor(nimbra::ColorWell* sender);
     void getROIOpacity();
     void getEnteredROIOpacity();
+    // There is no software-update service here: the action does nothing.
     void checkUpdatesNow() {}
 
     QCheckBox* fillROI = nullptr;

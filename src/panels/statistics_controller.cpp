@@ -1,5 +1,7 @@
 #include "panels/statistics_controller.h"
 
+#include "app/sheets.h"
+
 #include "analysis/channel_pair.h"
 #include "analysis/number_format.h"
 #include "app/bundle_info.h"
@@ -13,13 +15,11 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
@@ -489,22 +489,8 @@ void StatisticsController::outputStatistics(const QString& basePath)
         writeStatistics(path);
         return;
     }
-    auto* confirm = new QMessageBox(window());
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setIcon(QMessageBox::Warning);
-    confirm->setWindowTitle(localized("Save Statistics"));
-    confirm->setText(localized("A file of this name already exists."));
-    confirm->setInformativeText(localized("Saving replaces:") + QStringLiteral("\n") +
-                                QFileInfo(path).fileName());
-    QPushButton* replace = confirm->addButton(localized("Replace"), QMessageBox::AcceptRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
-    confirm->setWindowModality(Qt::WindowModal);
-    QObject::connect(confirm, &QMessageBox::finished, this, [this, confirm, replace, path] {
-        if (confirm->clickedButton() == replace)
-            writeStatistics(path);
-    });
-    confirm->open();
+    nimbra::confirmReplacingFiles(window(), localized("Save Statistics"), {path},
+                                  [this, path] { writeStatistics(path); });
 }
 
 nimbra::WriteResult StatisticsController::writeStatistics(const QString& path)
@@ -512,15 +498,9 @@ nimbra::WriteResult StatisticsController::writeStatistics(const QString& path)
     const nimbra::WriteResult result =
         statistics_ ? nimbra::writeFileAtomically(path, nimbra::statisticsText(*statistics_))
                     : nimbra::writeFailure(path, localized("there are no statistics to save"));
-    if (!result.ok()) {
-        auto* alert = new QMessageBox(QMessageBox::Warning, localized("Save Statistics"),
-                                      localized("The statistics could not be saved."),
-                                      QMessageBox::Ok, window());
-        alert->setInformativeText(result.error);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->open();
-    }
+    if (!result.ok())
+        nimbra::beginWarningSheet(window(), localized("Save Statistics"),
+                                  localized("The statistics could not be saved."), result.error);
     return result;
 }
 
