@@ -103,22 +103,22 @@
     <message>
         <location line="+12"/>
         <source>Count while dragging</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Ziehen zählen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Recount the region at every move of the mouse, not only when the button is released</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Bereich bei jeder Mausbewegung neu zählen, nicht erst beim Loslassen der Maustaste</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Density</source>
-        <translation type="unfinished"></translation>
+        <translation>Dichte</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Colour each bin by its number of pixels, on a logarithmic scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Jede Klasse nach der Zahl ihrer Pixel einfärben, auf logarithmischer Skala</translation>
     </message>
     <message>
         <location line="+12"/>
@@ -194,12 +194,12 @@
         <location line="+1"/>
         <location filename="../../src/app/main_window.cpp" line="+61"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Before running the colocalization calculations the background should first be corrected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vor der Berechnung der Kolokalisation sollte zuerst der Hintergrund korrigiert werden.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -249,12 +249,12 @@
     <message>
         <location line="+18"/>
         <source>The background of this image has not been corrected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Hintergrund dieses Bildes wurde nicht korrigiert.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Dim background pixels count as lit and change every coefficient. Correct the background first, or calculate on the image as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schwache Hintergrundpixel zählen als Signal und verändern jeden Koeffizienten. Korrigieren Sie zuerst den Hintergrund, oder berechnen Sie die Koeffizienten mit dem unveränderten Bild.</translation>
     </message>
     <message>
         <location line="+32"/>
@@ -294,7 +294,7 @@
     <message>
         <location line="+2"/>
         <source>Open &amp;Channels...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kanäle öffnen...</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -369,7 +369,7 @@
     <message>
         <location line="+4"/>
         <source>&amp;Statistics...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Statistik...</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -451,7 +451,7 @@
     <message>
         <location filename="../../src/background/background_controller.cpp" line="+57"/>
         <source>Set every sample at or below the level to 0:</source>
-        <translation>Jeden Wert bis einschließlich zur Schwelle auf 0 setzen:</translation>
+        <translation>Jeden Wert bis einschließlich der Schwelle auf 0 setzen:</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -799,40 +799,95 @@ M2	%@
         <translation>Alle</translation>
     </message>
     <message>
+        <location line="+13"/>
+        <source>The image or the channel pair changed during the test; its result was discarded.</source>
+        <translation>Das Bild oder das Kanalpaar hat sich während des Tests geändert; sein Ergebnis wurde verworfen.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>There are no pixels to analyse</source>
+        <translation>Es gibt keine Pixel zu analysieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The channels do not vary together: there is no regression line and no automatic threshold</source>
+        <translation>Die Kanäle variieren nicht gemeinsam: Es gibt keine Regressionsgerade und keine automatische Schwelle</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The regression does not pass close to the origin</source>
+        <translation>Die Regressionsgerade verläuft nicht nahe am Ursprung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Costes T1 is above the mean of the X channel</source>
+        <translation>T1 nach Costes liegt über dem Mittelwert des X-Kanals</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Costes T2 is above the mean of the Y channel</source>
+        <translation>T2 nach Costes liegt über dem Mittelwert des Y-Kanals</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The block size must be 1 to 256 pixels and the number of randomisations at least 1</source>
+        <translation>Die Blockgröße muss 1 bis 256 Pixel betragen und die Zahl der Randomisierungen mindestens 1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The image holds fewer than two whole blocks</source>
+        <translation>Das Bild enthält weniger als zwei ganze Blöcke</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The image holds too many blocks for the test: choose larger blocks</source>
+        <translation>Das Bild enthält zu viele Blöcke für den Test: Wählen Sie größere Blöcke</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A channel does not vary over the tested pixels</source>
+        <translation>Ein Kanal variiert nicht über die getesteten Pixel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There is not enough memory for the test</source>
+        <translation>Es ist nicht genug Speicher für den Test frei</translation>
+    </message>
+    <message>
         <location filename="../../src/image/image_info.cpp" line="-83"/>
         <source>JPEG Image</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG-Bild</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>TIFF Image</source>
-        <translation type="unfinished"></translation>
+        <translation>TIFF-Bild</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>PICT Image</source>
-        <translation type="unfinished"></translation>
+        <translation>PICT-Bild</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>BMP Image</source>
-        <translation type="unfinished"></translation>
+        <translation>BMP-Bild</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+12"/>
         <location line="+42"/>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannt</translation>
     </message>
     <message>
         <location line="-45"/>
         <source> Image</source>
-        <translation type="unfinished"></translation>
+        <translation>-Bild</translation>
     </message>
     <message>
         <location line="+73"/>
-        <location filename="texts_from_tables.h" line="+3"/>
+        <location filename="texts_from_tables.h" line="-34"/>
         <source>File name:</source>
         <translation>Dateiname:</translation>
     </message>
@@ -883,65 +938,65 @@ M2	%@
         <location line="+43"/>
         <location line="+24"/>
         <source>Save Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse speichern</translation>
     </message>
     <message>
         <location line="-23"/>
         <location filename="../../src/panels/statistics_controller.cpp" line="+326"/>
         <source>A file of this name already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Datei mit diesem Namen ist bereits vorhanden.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Files of these names already exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien mit diesen Namen sind bereits vorhanden.</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../src/panels/statistics_controller.cpp" line="+1"/>
         <source>Saving replaces:</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Speichern ersetzt:</translation>
     </message>
     <message>
         <location line="+2"/>
         <location filename="../../src/panels/statistics_controller.cpp" line="+2"/>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersetzen</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Not every file could be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht alle Dateien konnten gespeichert werden.</translation>
     </message>
     <message>
         <location filename="../../src/app/working_images.cpp" line="+42"/>
         <source>Images (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (%1)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Open Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild öffnen</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>Cannot Open Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild kann nicht geöffnet werden</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The file “%1” could not be opened as an image.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ konnte nicht als Bild geöffnet werden.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>(pasted image)</source>
-        <translation type="unfinished"></translation>
+        <translation>(eingefügtes Bild)</translation>
     </message>
     <message>
         <location filename="../../src/cli/arguments.cpp" line="+129"/>
@@ -1236,6 +1291,7 @@ Ausgabe: %3 s
     </message>
     <message>
         <location line="+28"/>
+        <location filename="texts_from_tables.h" line="+6"/>
         <source>The test was cancelled.</source>
         <translation>Der Test wurde abgebrochen.</translation>
     </message>
@@ -1365,7 +1421,7 @@ Options:
         nimbra info --red DATEI --green DATEI [--blue DATEI]
 
 Gibt die Bildinformationen aus: Dateiname, Ordner, Typ, Dateigröße,
-Größe, Farbtiefe, Auflösung und ob es hintergrundkorrigiert ist.
+Größe, Bittiefe, Auflösung und ob es hintergrundkorrigiert ist.
 
 Optionen:
 </translation>
@@ -1592,603 +1648,604 @@ schreibbar, 2 ein Aufruffehler.
     </message>
     <message>
         <location filename="../../src/image/channel_merge.cpp" line="+64"/>
-        <location filename="../../src/image/qt_image_reader.cpp" line="+332"/>
+        <location filename="../../src/image/qt_image_reader.cpp" line="+404"/>
         <location filename="../../src/image/tiff_reader.cpp" line="+726"/>
-        <location line="+377"/>
+        <location line="+383"/>
         <source>There is not enough memory to read the image.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist nicht genug Speicher frei, um das Bild zu lesen.</translation>
     </message>
     <message>
         <location line="+49"/>
         <location filename="../../src/image/multichannel_tiff.cpp" line="+301"/>
         <source>channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal %1</translation>
     </message>
     <message>
         <location line="+12"/>
         <location line="+24"/>
         <source>red</source>
-        <translation type="unfinished"></translation>
+        <translation>Rot</translation>
     </message>
     <message>
         <location line="-24"/>
         <location line="+26"/>
         <source>green</source>
-        <translation type="unfinished"></translation>
+        <translation>Grün</translation>
     </message>
     <message>
         <location line="-26"/>
         <location line="+28"/>
         <source>blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Blau</translation>
     </message>
     <message>
         <location line="+37"/>
         <location line="+4"/>
         <location filename="../../src/image/multichannel_tiff.cpp" line="-88"/>
         <source>No channel is chosen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist kein Kanal gewählt.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Two channels are assigned to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwei Kanäle sind der Farbe %1 zugeordnet.</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The channels differ in size: %1 is %2 x %3 pixels, but %4 is %5 x %6 pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kanäle sind verschieden groß: %1 hat %2 x %3 Pixel, aber %4 hat %5 x %6 Pixel.</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>There is not enough memory to merge the channels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist nicht genug Speicher frei, um die Kanäle zusammenzuführen.</translation>
     </message>
     <message>
         <location line="+37"/>
         <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>%1 (channels)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (Kanäle)</translation>
     </message>
     <message>
         <location filename="../../src/image/channel_pairing.cpp" line="+48"/>
         <source>The pattern “%1” must hold exactly one *.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Muster „%1“ muss genau einen * enthalten.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>At least two patterns are needed to pair channel files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um Kanaldateien zu paaren, sind mindestens zwei Muster nötig.</translation>
     </message>
     <message>
-        <location filename="../../src/image/image_loader.cpp" line="+28"/>
+        <location filename="../../src/image/image_loader.cpp" line="+27"/>
         <source>No file was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde keine Datei angegeben.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The file does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei existiert nicht.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The path names a folder, not a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Pfad bezeichnet einen Ordner, keine Datei.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The path does not name a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Pfad bezeichnet keine reguläre Datei.</translation>
     </message>
     <message>
         <location line="+3"/>
         <location filename="../../src/image/qt_image_reader.cpp" line="+163"/>
         <source>The file cannot be opened: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei kann nicht geöffnet werden: %1</translation>
     </message>
     <message>
         <location line="+4"/>
         <location filename="../../src/image/qt_image_reader.cpp" line="+2"/>
         <source>The file is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist leer.</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../src/image/qt_image_reader.cpp" line="+11"/>
         <source>The file cannot be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
     </message>
     <message>
         <location filename="../../src/image/multichannel_tiff.cpp" line="-135"/>
         <source>The ImageJ description of the file is damaged.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ImageJ-Beschreibung der Datei ist beschädigt.</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The ImageJ description of the file does not add up: %1 images for %2 channels, %3 slices and %4 frames.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ImageJ-Beschreibung der Datei geht nicht auf: %1 Bilder für %2 Kanäle, %3 Schichten und %4 Zeitpunkte.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The file describes %1 images but holds %2 pages.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei beschreibt %1 Bilder, enthält aber %2 Seiten.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Page %1 of the file differs in size or depth from the first page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite %1 der Datei unterscheidet sich in Größe oder Bittiefe von der ersten Seite.</translation>
     </message>
     <message>
         <location line="+104"/>
         <source>The file has no channel %1; it has %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei hat keinen Kanal %1; sie hat %2.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The file has no slice %1; it has %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei hat keine Schicht %1; sie hat %2.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>The file has no frame %1; it has %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei hat keinen Zeitpunkt %1; sie hat %2.</translation>
     </message>
     <message>
         <location line="+45"/>
         <source>The file is not a TIFF file of several channels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist keine TIFF-Datei mit mehreren Kanälen.</translation>
     </message>
     <message>
         <location line="+51"/>
         <source>, maximum of %1 slices</source>
-        <translation type="unfinished"></translation>
+        <translation>, Maximum von %1 Schichten</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>, slice %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>, Schicht %1 von %2</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>, frame %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>, Zeitpunkt %1 von %2</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>The channels must be two or three channel numbers separated by commas, for red, green and blue, such as 2,1 or 2,1,3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kanäle müssen zwei oder drei durch Kommas getrennte Kanalnummern sein, für Rot, Grün und Blau, etwa 2,1 oder 2,1,3.</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>The slice must be a slice number from 1, or “max”.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Schicht muss eine Nummer ab 1 sein oder „max“.</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The frame must be a frame number from 1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zeitpunkt muss eine Nummer ab 1 sein.</translation>
     </message>
     <message>
         <location filename="../../src/image/normalisation.cpp" line="+14"/>
         <source>There is not enough memory to convert the image.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist nicht genug Speicher frei, um das Bild umzuwandeln.</translation>
     </message>
     <message>
-        <location filename="../../src/image/qt_image_reader.cpp" line="-234"/>
+        <location filename="../../src/image/qt_image_reader.cpp" line="-246"/>
         <source>The file cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei kann nicht gelesen werden.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The file is not an image of a known type.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist kein Bild eines bekannten Typs.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The JPEG data end before the image is complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die JPEG-Daten enden, bevor das Bild vollständig ist.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+11"/>
         <source>The BMP data end before the image is complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die BMP-Daten enden, bevor das Bild vollständig ist.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The GIF data end before the image is complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die GIF-Daten enden, bevor das Bild vollständig ist.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+31"/>
         <source>The image data cannot be decoded: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Bilddaten können nicht dekodiert werden: %1</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location filename="../../src/image/image_loader.cpp" line="+33"/>
+        <location filename="../../src/image/qt_image_reader.cpp" line="+195"/>
         <source>The data are empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Daten sind leer.</translation>
     </message>
     <message>
         <location filename="../../src/image/read_budget.cpp" line="+85"/>
-        <location filename="../../src/image/tiff_reader.cpp" line="-841"/>
+        <location filename="../../src/image/tiff_reader.cpp" line="-847"/>
         <source>The image has no pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild hat keine Pixel.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The image has %1 x %2 pixels, more than can be handled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild hat %1 x %2 Pixel, mehr als verarbeitet werden können.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The image has %1 x %2 pixels, more than the limit of %3 pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild hat %1 x %2 Pixel, mehr als die Grenze von %3 Pixeln.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Reading the image would need %1 MB of memory, more than the %2 MB available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Lesen des Bildes bräuchte %1 MB Speicher, mehr als die verfügbaren %2 MB.</translation>
     </message>
     <message>
         <location filename="../../src/image/tiff_reader.cpp" line="-2"/>
         <source>The TIFF image has no width or height.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das TIFF-Bild hat keine Breite oder Höhe.</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>The TIFF image has no samples.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das TIFF-Bild hat keine Werte pro Pixel.</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The TIFF image has tiles without a size.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das TIFF-Bild hat Kacheln ohne Größe.</translation>
     </message>
     <message>
         <location line="+449"/>
-        <location line="+374"/>
+        <location line="+380"/>
         <location line="+5"/>
         <source>The TIFF data is damaged.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die TIFF-Daten sind beschädigt.</translation>
     </message>
     <message>
-        <location line="-246"/>
-        <location line="+75"/>
+        <location line="-252"/>
+        <location line="+81"/>
         <source>The TIFF sample format is not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Werteformat des TIFF-Bildes wird nicht unterstützt.</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-67"/>
         <source>The TIFF image&apos;s layout is not supported: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Aufbau des TIFF-Bildes wird nicht unterstützt: %1</translation>
     </message>
     <message>
-        <location line="+118"/>
+        <location line="+124"/>
         <location line="+129"/>
         <source>The file cannot be read as a TIFF file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei kann nicht als TIFF-Datei gelesen werden.</translation>
     </message>
     <message>
         <location line="-48"/>
         <source>The TIFF file has no page %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die TIFF-Datei hat keine Seite %1.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>The TIFF page has no sample %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die TIFF-Seite hat keinen Wert %1 pro Pixel.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The channel&apos;s samples are not unsigned 8 or 16 bits.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte des Kanals sind keine vorzeichenlosen 8- oder 16-Bit-Zahlen.</translation>
     </message>
     <message>
         <location line="+44"/>
         <source>The data cannot be read as a TIFF file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Daten können nicht als TIFF-Datei gelesen werden.</translation>
     </message>
     <message>
         <location filename="../../src/panels/open_channels_dialog.cpp" line="-9"/>
         <source>Open Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanäle öffnen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Choose a greyscale image for each colour, or a channel of a colour image. The images must be of the same size.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie für jede Farbe ein Graustufenbild oder einen Kanal eines Farbbildes. Die Bilder müssen gleich groß sein.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Shown as</source>
-        <translation type="unfinished"></translation>
+        <translation>Dargestellt als</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>%1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>No image chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Bild gewählt</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>None (optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Keines (optional)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Choose...</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen...</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Remove this image</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Bild entfernen</translation>
     </message>
     <message>
         <location line="+32"/>
         <location line="+176"/>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <location line="-165"/>
         <source>Choose a Channel Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanalbild auswählen</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>“%1” cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <location line="+41"/>
         <source>Grey, %1 bits</source>
-        <translation type="unfinished"></translation>
+        <translation>Grau, %1 Bit</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>%1, %2 bits</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2 Bit</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Choose two or three images, one for each colour.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zwei oder drei Bilder, eines für jede Farbe.</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>Choose Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanäle auswählen</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>“%1” holds %2 channels, %3 slices and %4 frames of %5 bits. Choose the channels to show as red, green and blue.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ enthält %2 Kanäle, %3 Schichten und %4 Zeitpunkte mit %5 Bit. Wählen Sie die Kanäle, die als Rot, Grün und Blau dargestellt werden.</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Keiner</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal %1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1:</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Slice %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Schicht %1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Maximum of all slices</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum aller Schichten</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Frame %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitpunkt %1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Slice:</source>
-        <translation type="unfinished"></translation>
+        <translation>Schicht:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Frame:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitpunkt:</translation>
     </message>
     <message>
         <location filename="../../src/panels/statistics_controller.cpp" line="-412"/>
         <source>Automatic Threshold (Costes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatische Schwelle (Costes)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Step down from the brightest value</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrittweise abwärts vom hellsten Wert</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bisection</source>
-        <translation type="unfinished"></translation>
+        <translation>Intervallhalbierung</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Search:</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche:</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Slope:</source>
-        <translation type="unfinished"></translation>
+        <translation>Steigung:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Intercept:</source>
-        <translation type="unfinished"></translation>
+        <translation>Achsenabschnitt:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>r below thresholds:</source>
-        <translation type="unfinished"></translation>
+        <translation>r unter den Schwellen:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>r above thresholds:</source>
-        <translation type="unfinished"></translation>
+        <translation>r über den Schwellen:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>tM1:</source>
-        <translation type="unfinished"></translation>
+        <translation>tM1:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>tM2:</source>
-        <translation type="unfinished"></translation>
+        <translation>tM2:</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Rank and Sign Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Rang- und Vorzeichenstatistik</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Spearman&apos;s rho:</source>
-        <translation type="unfinished"></translation>
+        <translation>Spearmans Rho:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>ICQ:</source>
-        <translation type="unfinished"></translation>
+        <translation>ICQ:</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Significance (Costes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Signifikanz (Costes)</translation>
     </message>
     <message>
         <location line="+4"/>
         <source> pixels</source>
-        <translation type="unfinished"></translation>
+        <translation> Pixel</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Block size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Blockgröße:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Randomisations:</source>
-        <translation type="unfinished"></translation>
+        <translation>Randomisierungen:</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Test Significance</source>
-        <translation type="unfinished"></translation>
+        <translation>Signifikanz testen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Costes P:</source>
-        <translation type="unfinished"></translation>
+        <translation>P nach Costes:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Help on the statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe zur Statistik</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Use as Background Levels</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Hintergrundschwellen verwenden</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Set the samples below T1 in the X channel and below T2 in the Y channel to 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte unter T1 im X-Kanal und unter T2 im Y-Kanal auf 0 setzen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Save...</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern...</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Statistik</translation>
     </message>
     <message>
         <location line="+162"/>
         <source>Observed r %1 over %2 pixels in whole blocks; %3 pixels at the right and bottom edges were left out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Beobachtetes r %1 über %2 Pixel in ganzen Blöcken; %3 Pixel am rechten und unteren Rand wurden ausgelassen.</translation>
     </message>
     <message>
         <location line="+38"/>
         <source>No image is open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist kein Bild geöffnet.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Untitled image</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbenanntes Bild</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>%1, channels %2 (X) / %3 (Y), all pixels of the image</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, Kanäle %2 (X) / %3 (Y), alle Pixel des Bildes</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>T1 (%1):</source>
-        <translation type="unfinished"></translation>
+        <translation>T1 (%1):</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>T2 (%1):</source>
-        <translation type="unfinished"></translation>
+        <translation>T2 (%1):</translation>
     </message>
     <message>
         <location line="+54"/>
         <location line="+31"/>
         <location line="+21"/>
         <source>Save Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Statistik speichern</translation>
     </message>
     <message>
         <location line="-2"/>
         <source>there are no statistics to save</source>
-        <translation type="unfinished"></translation>
+        <translation>es gibt keine Statistik zum Speichern</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The statistics could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Statistik konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 </TS>

@@ -36,3 +36,30 @@ QT_TRANSLATE_NOOP("TandrelNimbra", "Size:")
 QT_TRANSLATE_NOOP("TandrelNimbra", "Bit depth:")
 QT_TRANSLATE_NOOP("TandrelNimbra", "Resolution:")
 QT_TRANSLATE_NOOP("TandrelNimbra", "Background corrected:")
+
+// Notes of the statistics window's significance test (src/panels/statistics_controller.cpp).
+QT_TRANSLATE_NOOP("TandrelNimbra",
+                  "The image or the channel pair changed during the test; its result was "
+                  "discarded.")
+QT_TRANSLATE_NOOP("TandrelNimbra", "The test was cancelled.")
+
+// Warnings of the automatic thresholds (src/analysis/statistics/costes.h), shown in the statistics
+// window; P_Statistics.txt writes them untranslated.
+QT_TRANSLATE_NOOP("TandrelNimbra", "There are no pixels to analyse")
+QT_TRANSLATE_NOOP("TandrelNimbra",
+                  "The channels do not vary together: there is no regression line and no automatic "
+                  "threshold")
+QT_TRANSLATE_NOOP("TandrelNimbra", "The regression does not pass close to the origin")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Costes T1 is above the mean of the X channel")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Costes T2 is above the mean of the Y channel")
+
+// Errors of the significance test (src/analysis/statistics/significance.h), shown in the
+// statistics window and by nimbra stats.
+QT_TRANSLATE_NOOP("TandrelNimbra",
+                  "The block size must be 1 to 256 pixels and the number of randomisations at "
+                  "least 1")
+QT_TRANSLATE_NOOP("TandrelNimbra", "The image holds fewer than two whole blocks")
+QT_TRANSLATE_NOOP("TandrelNimbra",
+                  "The image holds too many blocks for the test: choose larger blocks")
+QT_TRANSLATE_NOOP("TandrelNimbra", "A channel does not vary over the tested pixels")
+QT_TRANSLATE_NOOP("TandrelNimbra", "There is not enough memory for the test")
