@@ -854,6 +854,36 @@ M2	%@
         <translation>Es ist nicht genug Speicher für den Test frei</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>Red:</source>
+        <translation>Rot:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Green:</source>
+        <translation>Grün:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Blue:</source>
+        <translation>Blau:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yellow:</source>
+        <translation>Gelb:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Magenta:</source>
+        <translation>Magenta:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cyan:</source>
+        <translation>Cyan:</translation>
+    </message>
+    <message>
         <location filename="../../src/image/image_info.cpp" line="-83"/>
         <source>JPEG Image</source>
         <translation>JPEG-Bild</translation>
@@ -887,7 +917,7 @@ M2	%@
     </message>
     <message>
         <location line="+73"/>
-        <location filename="texts_from_tables.h" line="-34"/>
+        <location filename="texts_from_tables.h" line="-42"/>
         <source>File name:</source>
         <translation>Dateiname:</translation>
     </message>
@@ -934,15 +964,14 @@ M2	%@
         <translation>Hintergrund korrigiert:</translation>
     </message>
     <message>
-        <location filename="../../src/app/results_output.cpp" line="+31"/>
-        <location line="+43"/>
-        <location line="+24"/>
+        <location filename="../../src/app/results_output.cpp" line="+30"/>
+        <location line="+37"/>
+        <location line="+12"/>
         <source>Save Results</source>
         <translation>Ergebnisse speichern</translation>
     </message>
     <message>
-        <location line="-23"/>
-        <location filename="../../src/panels/statistics_controller.cpp" line="+326"/>
+        <location filename="../../src/app/sheets.cpp" line="+31"/>
         <source>A file of this name already exists.</source>
         <translation>Eine Datei mit diesem Namen ist bereits vorhanden.</translation>
     </message>
@@ -953,18 +982,16 @@ M2	%@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../src/panels/statistics_controller.cpp" line="+1"/>
         <source>Saving replaces:</source>
         <translation>Das Speichern ersetzt:</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../src/panels/statistics_controller.cpp" line="+2"/>
         <source>Replace</source>
         <translation>Ersetzen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location filename="../../src/app/results_output.cpp" line="+1"/>
         <source>Not every file could be saved.</source>
         <translation>Nicht alle Dateien konnten gespeichert werden.</translation>
     </message>
@@ -2076,7 +2103,7 @@ schreibbar, 2 ein Aufruffehler.
         <translation>Zeitpunkt:</translation>
     </message>
     <message>
-        <location filename="../../src/panels/statistics_controller.cpp" line="-412"/>
+        <location filename="../../src/panels/statistics_controller.cpp" line="-83"/>
         <source>Automatic Threshold (Costes)</source>
         <translation>Automatische Schwelle (Costes)</translation>
     </message>
@@ -2232,8 +2259,8 @@ schreibbar, 2 ein Aufruffehler.
     </message>
     <message>
         <location line="+54"/>
-        <location line="+31"/>
-        <location line="+21"/>
+        <location line="+28"/>
+        <location line="+10"/>
         <source>Save Statistics</source>
         <translation>Statistik speichern</translation>
     </message>

@@ -63,3 +63,11 @@ QT_TRANSLATE_NOOP("TandrelNimbra",
                   "The image holds too many blocks for the test: choose larger blocks")
 QT_TRANSLATE_NOOP("TandrelNimbra", "A channel does not vary over the tested pixels")
 QT_TRANSLATE_NOOP("TandrelNimbra", "There is not enough memory for the test")
+
+// Row labels of the pixel information table, by channel pair (src/analysis/channel_pair.cpp).
+QT_TRANSLATE_NOOP("TandrelNimbra", "Red:")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Green:")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Blue:")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Yellow:")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Magenta:")
+QT_TRANSLATE_NOOP("TandrelNimbra", "Cyan:")

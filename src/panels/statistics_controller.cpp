@@ -80,6 +80,8 @@ std::unique_ptr<QWidget> StatisticsController::loadWindow()
 {
     auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
     auto* layout = new QVBoxLayout(window.get());
+    // Warnings and notes wrap; the window must grow to show them whole.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     imageText = new QLabel(window.get());
     imageText->setWordWrap(true);
     layout->addWidget(imageText);

@@ -156,7 +156,7 @@ TEST(PreferencesPanel, EveryWayOfMovingTheSliderSetsTheOpacity)
         ASSERT_NE(slider->value(), 200) << "the slider did not move";
         const float expected = float(slider->value()) / 1000.0f;
         EXPECT_FLOAT_EQ(app.opacity(), expected);
-        EXPECT_EQ(app.panel->opacityEntryValue->text(), QString::number(100.0 * expected));
+        EXPECT_EQ(app.panel->opacityEntryValue->text(), QLocale().toString(100.0 * expected));
         EXPECT_EQ(posted.count, move.notifications);
         EXPECT_NE(app.marker(), before);
         EXPECT_FALSE(app.regionDrawn()) << "the new marker holds no region";
