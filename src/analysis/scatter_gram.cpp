@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -139,11 +140,13 @@ public:
         // Rows are handed out in small batches so that threads finishing early take more.
         const std::int64_t batch = std::max<std::int64_t>(1, rowCount / (32 * threadCount_));
         runWorkers(threadCount_, [&](int w) {
-            // Sequentially consistent: a thread that finds the rows gone then sees every thread
-            // that took some as counting.
-            counting_.fetch_add(1);
-            count(layout, walk, batch, workers_[static_cast<std::size_t>(w)]);
-            counting_.fetch_sub(1);
+            {
+                // Sequentially consistent: a thread that finds the rows gone then sees every
+                // thread that took some as counting. A thread that fails still stops counting.
+                counting_.fetch_add(1);
+                const std::unique_ptr<std::atomic<int>, StopCounting> stop(&counting_);
+                count(layout, walk, batch, workers_[static_cast<std::size_t>(w)]);
+            }
             while (counting_.load() != 0)
                 std::this_thread::yield();
             mergeSlices();
@@ -159,6 +162,11 @@ public:
     }
 
 private:
+    struct StopCounting
+    {
+        void operator()(std::atomic<int>* counting) const { counting->fetch_sub(1); }
+    };
+
     template <class Layout>
     void count(const Layout& layout, const RegionWalk& walk, std::int64_t batch,
                WorkerCounts& worker)
