@@ -252,7 +252,7 @@ private:
     std::int64_t* const out_;
     Bitmap* const scatterGram_;
     std::vector<WorkerCounts> workers_;
-    std::vector<RowTotals> totals_; // by slice, so the sums never depend on the threads
+    std::vector<RowTotals> totals_; // one per slice, written by the thread that merged it
     std::atomic<std::int64_t> nextRow_{0};
     std::atomic<int> counting_{0};
     std::atomic<int> nextSlice_{0};
