@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <exception>
 #include <vector>
 
 namespace nimbra {
@@ -22,10 +23,26 @@ void runWorkers(int workers, const std::function<void(int)>& work)
     others.reserve(workers > 1 ? static_cast<std::size_t>(workers - 1) : 0);
     for (int w = 1; w < workers; ++w)
         others.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [&work, w] { work(w); }));
-    if (workers > 0)
-        work(0);
-    for (QFuture<void>& f : others)
-        f.waitForFinished();
+    // The others use work and what it refers to: wait for every one of them before a failure
+    // leaves this frame.
+    std::exception_ptr failure;
+    if (workers > 0) {
+        try {
+            work(0);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    for (QFuture<void>& f : others) {
+        try {
+            f.waitForFinished();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace nimbra

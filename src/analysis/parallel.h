@@ -8,7 +8,8 @@ namespace nimbra {
 int effectiveThreadCount(int requested);
 
 // Runs work(w) for w = 0 .. workers - 1 at the same time, worker 0 on the calling thread and the
-// others on Qt's global thread pool; returns when every worker has finished.
+// others on Qt's global thread pool; returns when every worker has finished. When a worker throws,
+// one of the exceptions is rethrown once all have finished.
 void runWorkers(int workers, const std::function<void(int)>& work);
 
 } // namespace nimbra

@@ -11,7 +11,9 @@ namespace {
 
 using test::Layout;
 
-// Random pixels, or one colour everywhere (so that a thread counts one bin past 65,536).
+// Random pixels, or one colour everywhere (so that a thread counts one bin past 65,536): red 128,
+// green 218, blue 52, so that under pairs 0 and 1 the bin lies on the row where the merge splits
+// the histogram between threads.
 enum class Fill { random, uniform, black };
 
 struct EngineCase
@@ -54,8 +56,12 @@ std::vector<EngineCase> engineCases()
         // More than 65,536 pixels in one bin for one thread; the black image is too narrow for
         // whole runs of sixteen, so every black pixel is counted one by one.
         cases.push_back({layout, 1, 1, 300, 260, {}, Fill::uniform});
+        cases.push_back({layout, 0, 2, 600, 400, {}, Fill::uniform});
         cases.push_back({layout, 4, 2, 600, 400, {}, Fill::uniform});
         cases.push_back({layout, 0, 1, 15, 5000, {}, Fill::black});
+        // More threads than rows to go round: threads that start late take none, and the bins
+        // are merged in slices of two rows.
+        cases.push_back({layout, 2, 64, 300, 200, {}});
     }
     return cases;
 }
@@ -74,7 +80,7 @@ TEST_P(EngineAgainstReference, GivesTheSameScatterGramCountsAndSums)
             for (int x = 0; x < c.width; ++x)
                 for (int k = 0; k < 3; ++k)
                     test::sampleAt(bitmap, x, row, k) =
-                        c.fill == Fill::black ? 0 : static_cast<std::uint8_t>(7 + 90 * k);
+                        c.fill == Fill::black ? 0 : static_cast<std::uint8_t>(128 + 90 * k);
     const ImageGeometry geometry = test::geometryOf(bitmap);
     const Rect region = isEmptyRect(c.region) ? test::wholeImage(bitmap) : c.region;
 
@@ -92,6 +98,14 @@ TEST_P(EngineAgainstReference, GivesTheSameScatterGramCountsAndSums)
     EXPECT_EQ(pass.counts, expected.counts);
     EXPECT_EQ(pass.sums, expected.sums);
     EXPECT_EQ(pass.histogram.totalCount(), expected.counts.totalPixelCount);
+
+    // The pass sums up and paints while merging; the parts on their own must agree with it.
+    EXPECT_EQ(colourClassCounts(pass.histogram), pass.counts);
+    EXPECT_EQ(coefficientSums(pass.histogram), pass.sums);
+    std::optional<Bitmap> painted = createScatterGramBitmap();
+    ASSERT_TRUE(painted);
+    paintScatterGram(pass.histogram, *painted);
+    EXPECT_EQ(*painted, gram);
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomImages, EngineAgainstReference, testing::ValuesIn(engineCases()));
