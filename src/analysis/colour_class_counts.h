@@ -21,21 +21,7 @@ struct ColourClassCounts
 
     std::int64_t count(ColourClass colour) const
     {
-        switch (colour) {
-        case ColourClass::red:
-            return redPixelCount;
-        case ColourClass::green:
-            return greenPixelCount;
-        case ColourClass::blue:
-            return bluePixelCount;
-        case ColourClass::yellow:
-            return yellowPixelCount;
-        case ColourClass::magenta:
-            return magentaPixelCount;
-        case ColourClass::cyan:
-            return cyanPixelCount;
-        }
-        return 0;
+        return const_cast<ColourClassCounts*>(this)->count(colour);
     }
     std::int64_t& count(ColourClass colour)
     {
