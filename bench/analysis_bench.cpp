@@ -6,6 +6,7 @@
 #include "analysis/reflection.h"
 #include "analysis/region_analysis.h"
 #include "analysis/scatter_gram.h"
+#include "read_baseline.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -90,28 +91,6 @@ Rect wholeImage(const Bitmap& b)
     return makeRect(0, 0, float(b.pixelsWide()), float(b.pixelsHigh()));
 }
 
-// Reads every byte once, eight at a time, split over the threads like the pass.
-std::uint64_t readAll(const Bitmap& b, int threads)
-{
-    const std::uint8_t* p = b.bitmapData();
-    const std::size_t words = b.byteCount() / 8;
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(threads), 0);
-    runWorkers(threads, [&](int t) {
-        const std::size_t begin = words * t / threads, end = words * (t + 1) / threads;
-        std::uint64_t s = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            std::uint64_t v;
-            std::memcpy(&v, p + 8 * i, 8);
-            s += v;
-        }
-        sums[static_cast<std::size_t>(t)] = s;
-    });
-    std::uint64_t total = 0;
-    for (std::uint64_t s : sums)
-        total += s;
-    return total;
-}
-
 BinMask discMask()
 {
     BinMask mask;
@@ -131,7 +110,8 @@ void registerAll()
                                          [name, threads](benchmark::State& state) {
                                              const Bitmap& b = image(name);
                                              for (auto _ : state)
-                                                 benchmark::DoNotOptimize(readAll(b, threads));
+                                                 benchmark::DoNotOptimize(
+                                                     bench::readAll(b, threads));
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
