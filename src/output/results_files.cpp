@@ -7,6 +7,17 @@
 
 namespace nimbra {
 
+namespace {
+
+const QString imageSuffix = QStringLiteral("_Image");
+const QString scatterGramSuffix = QStringLiteral("_SGram");
+const QString reflectedImageSuffix = QStringLiteral("_ImgReflect");
+
+// The format code every image is saved with; whatever it is, the file is TIFF.
+constexpr int imageFormat = 1;
+
+} // namespace
+
 QStringList ResultsOutputPlan::paths() const
 {
     QStringList out;
@@ -20,12 +31,13 @@ ResultsOutputPlan planResultsOutput(const QString& basePath, int formatIndex, bo
                                     bool reflectedImageValid)
 {
     ResultsOutputPlan plan;
+    plan.basePath = basePath;
     plan.textPath = basePath + (formatIndex == 0 ? QStringLiteral(".xls") : QStringLiteral(".txt"));
     if (saveImages) {
-        plan.imagePath = tiffPathFor(basePath, QStringLiteral("_Image"));
-        plan.scatterGramPath = tiffPathFor(basePath, QStringLiteral("_SGram"));
+        plan.imagePath = tiffPathFor(basePath, imageSuffix);
+        plan.scatterGramPath = tiffPathFor(basePath, scatterGramSuffix);
         if (reflectedImageValid)
-            plan.reflectedImagePath = tiffPathFor(basePath, QStringLiteral("_ImgReflect"));
+            plan.reflectedImagePath = tiffPathFor(basePath, reflectedImageSuffix);
     }
     return plan;
 }
@@ -58,18 +70,24 @@ std::vector<WriteResult> writeResultsFiles(const ResultsOutputPlan& plan,
     };
     if (!plan.textPath.isEmpty())
         keep(writeFileAtomically(plan.textPath, outputPixelCoefficientText(fields)));
-    const std::pair<const QString*, const Image*> outputs[] = {
-        {&plan.imagePath, images.displayedImage},
-        {&plan.scatterGramPath, images.scatterGramImage},
-        {&plan.reflectedImagePath, images.reflectedImage},
+    const struct
+    {
+        const QString& path;
+        const QString& suffix;
+        const Image* image;
+    } outputs[] = {
+        {plan.imagePath, imageSuffix, images.displayedImage},
+        {plan.scatterGramPath, scatterGramSuffix, images.scatterGramImage},
+        {plan.reflectedImagePath, reflectedImageSuffix, images.reflectedImage},
     };
-    for (const auto& [path, image] : outputs) {
-        if (path->isEmpty())
+    for (const auto& output : outputs) {
+        if (output.path.isEmpty())
             continue;
-        if (!image)
-            keep(writeFailure(*path, localized("there is no image to save")));
+        if (!output.image)
+            keep(writeFailure(output.path, localized("there is no image to save")));
         else
-            keep(writeTiffFile(*image, *path));
+            keep(saveImageInThisFormat(*output.image, plan.basePath, output.suffix, imageFormat,
+                                       {}));
     }
     return failures;
 }

@@ -15,6 +15,7 @@ class Image;
 // appended to P whatever P already ends with. An empty path means the file is not written.
 struct ResultsOutputPlan
 {
+    QString basePath;           // P
     QString textPath;           // P + ".xls" for format index 0, P + ".txt" for any other
     QString imagePath;          // P + "_Image.tif" when images are saved
     QString scatterGramPath;    // P + "_SGram.tif" when images are saved
