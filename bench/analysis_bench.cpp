@@ -1,12 +1,15 @@
 // The analysis passes against plain reads of the same bytes, on a 24-megapixel RGB image of
 // random pixels and on a fluorescence-like one whose background (70 % of it) is black; the
 // reflection (with and without making its copy) against the pass; a region recount on 1 and 100
-// megapixels. At the end the ratios are printed. Run with a small --benchmark_min_time (0.3).
+// megapixels; the masks of two 10,000-vertex lassos against a one-thread pass. At the end the
+// ratios are printed. Run with a small --benchmark_min_time (0.3).
 #include "analysis/parallel.h"
 #include "analysis/reflection.h"
 #include "analysis/region_analysis.h"
 #include "analysis/scatter_gram.h"
+#include "lassos.h"
 #include "read_baseline.h"
+#include "roi/region_mask.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -158,6 +161,15 @@ void registerAll()
                 ->UseRealTime();
         }
     }
+    const std::pair<const char*, BezierPath (*)()> lassos[] = {
+        {"LassoMask/freehand", bench::freehandLasso}, {"LassoMask/scribble", bench::scribbleLasso}};
+    for (const auto& [name, lasso] : lassos) {
+        benchmark::RegisterBenchmark(name, [lasso = lasso](benchmark::State& state) {
+            const BezierPath path = lasso();
+            for (auto _ : state)
+                benchmark::DoNotOptimize(binMaskForPath(path).data());
+        })->Unit(benchmark::kMillisecond);
+    }
     for (const int megapixels : {1, 100}) {
         benchmark::RegisterBenchmark(
             ("RegionRecount/" + std::to_string(megapixels) + "MP").c_str(),
@@ -204,6 +216,9 @@ public:
                 ratio("ReflectInPlace" + suffix, "Pass" + suffix);
             }
         ratio("RegionRecount/100MP", "RegionRecount/1MP");
+        for (const std::string& lasso : {std::string("freehand"), std::string("scribble")})
+            for (const std::string& name : {std::string("random"), std::string("fluorescence")})
+                ratio("LassoMask/" + lasso, "Pass/" + name + "/threads:1/real_time");
     }
 
 private:

@@ -2,7 +2,6 @@
 #include "image/bitmap.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 #include <vector>
 
