@@ -71,6 +71,7 @@ void TandrelNimbraController::outputPixelCoefficientData(const QString& path)
 void TandrelNimbraController::writeResults(const nimbra::ResultsOutputPlan& plan)
 {
     const std::vector<nimbra::WriteResult> failures = session_.outputPixelCoefficientData(plan);
+    resultsBasePath_ = plan.basePath;
     if (failures.empty())
         return;
     QStringList reasons;

@@ -182,6 +182,8 @@ public:
     }
     bool initialImageHasBeenSelected() const { return session_.initialImageHasBeenSelected; }
     const nimbra::AnalysisSession& state() const { return session_; }
+    // The name P the results of the shown image were last saved under; empty until they are.
+    const QString& resultsBasePath() const { return resultsBasePath_; }
     ShowImageInfoController* showImageInfoController() const { return showImageInfoController_.get(); }
     BackgroundController* backgroundController() const { return backgroundController_.get(); }
     PreferenceNimbraController* preferenceController() const { return preferenceController_.get(); }
@@ -286,6 +288,7 @@ private:
     nimbra::CoefficientSwitches coefficientSwitches() const;
 
     nimbra::AnalysisSession session_;
+    QString resultsBasePath_;
     nimbra::ReadLimits readLimits_;
     std::unique_ptr<ShowImageInfoController> showImageInfoController_;
     std::unique_ptr<BackgroundController> backgroundController_;

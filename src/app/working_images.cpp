@@ -142,6 +142,7 @@ void TandrelNimbraController::imageChanged(TROI_CroppingImageView* sender)
 
 void TandrelNimbraController::showChangedImage()
 {
+    resultsBasePath_.clear();
     displayAnalysis();
     backgroundButton->setEnabled(true);
     calculateCoefficientButton->setEnabled(true);

@@ -470,7 +470,9 @@ void StatisticsController::saveStatistics()
     // "_Statistics.txt" is added to the name as typed, as the results are saved.
     panel->setOption(QFileDialog::DontConfirmOverwrite);
     panel->setOption(QFileDialog::DontUseNativeDialog);
-    panel->selectFile(QStringLiteral("untitled"));
+    // Beside the results once they are saved, so that accepting keeps the two together.
+    const QString& results = controller_.resultsBasePath();
+    panel->selectFile(results.isEmpty() ? QStringLiteral("untitled") : results);
     panel->setWindowModality(Qt::WindowModal);
     QObject::connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
         savePanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->selectedFiles().value(0));

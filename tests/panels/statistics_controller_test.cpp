@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -279,6 +281,40 @@ TEST_F(StatisticsWindow, FailedSaveIsReported)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.front()->informativeText(), result.error);
     alerts.front()->close();
+}
+
+// The save panel of the statistics, once open; null when none is.
+QFileDialog* openSavePanel(StatisticsController& p)
+{
+    p.saveStatistics();
+    const QList<QFileDialog*> panels = p.window()->findChildren<QFileDialog*>();
+    return panels.isEmpty() ? nullptr : panels.back();
+}
+
+TEST_F(StatisticsWindow, SavePanelStartsBesideTheResultsOfTheShownImage)
+{
+    openImage(cellsBitmap());
+    StatisticsController& p = panel();
+    p.calculateStatistics();
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("cells"));
+    controller.outputPixelCoefficientData(results);
+    ASSERT_TRUE(QFile::exists(results + QStringLiteral(".xls")));
+
+    QFileDialog* save = openSavePanel(p);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->selectedFiles(), QStringList{results});
+    static_cast<QDialog*>(save)->accept(); // QFileDialog hides it
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("cells_Statistics.txt"))));
+
+    // Another image has no results saved yet.
+    openImage(cellsBitmap());
+    p.calculateStatistics();
+    save = openSavePanel(p);
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(save->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(save->selectedFiles().front()).fileName(), QStringLiteral("untitled"));
+    save->reject();
 }
 
 } // namespace
