@@ -50,9 +50,11 @@ AnalysisSession::AnalysisSession()
 {
 }
 
-void AnalysisSession::decodeDisplayedBitmap(const std::optional<Image>& image)
+const Bitmap* AnalysisSession::displayedBitmap() const
 {
-    displayedBitmap = image ? image->bitmapCopy() : std::nullopt;
+    if (correctedBitmap_)
+        return &*correctedBitmap_;
+    return currentDisplayedImage ? &currentDisplayedImage->bitmap() : nullptr;
 }
 
 void AnalysisSession::openImage(const QString& path, NormalisedImage image,
@@ -121,8 +123,9 @@ void AnalysisSession::imageChanged(std::optional<Image> viewImage)
     const Size size = currentDisplayedImage ? currentDisplayedImage->size() : Size{};
     imageInfoRecord.imageSize = size;
     currentSelectedRect = Rect{Point{0.0f, 0.0f}, size};
-    decodeDisplayedBitmap(currentDisplayedImage);
-    imageGeometry = displayedBitmap ? imageGeometryOf(*displayedBitmap, size) : ImageGeometry{};
+    correctedBitmap_.reset();
+    imageGeometry =
+        currentDisplayedImage ? imageGeometryOf(*displayedBitmap(), size) : ImageGeometry{};
     imageInfoRecord.imageBitDepth = imageGeometry.bitsPerPixel * imageGeometry.numberOfPlanes;
     prepareForCalculatingCoefficients();
     setROIPixelInfo(false);
@@ -142,12 +145,16 @@ std::optional<Image> AnalysisSession::updateDisplayedImage()
         imageInfoRecord.isBackgroundCorrected = false;
         shown = originalImage;
         showOriginalPending = false;
-        decodeDisplayedBitmap(originalImage);
+        correctedBitmap_.reset();
         currentDisplayedImage = originalImage;
     } else {
         imageInfoRecord.isBackgroundCorrected = true;
-        modifiedDisplayedImage =
-            displayedBitmap ? Image::fromBitmap(*displayedBitmap) : std::optional<Image>();
+        if (correctedBitmap_) {
+            modifiedDisplayedImage = Image(std::move(*correctedBitmap_));
+            correctedBitmap_.reset();
+        } else {
+            modifiedDisplayedImage = currentDisplayedImage;
+        }
         shown = modifiedDisplayedImage;
         currentDisplayedImage = modifiedDisplayedImage;
     }
@@ -162,12 +169,18 @@ std::optional<Image> AnalysisSession::restoreImageToOriginal()
     return updateDisplayedImage();
 }
 
-void AnalysisSession::removeBackground(const BackgroundLevels& levels)
+bool AnalysisSession::removeBackground(const BackgroundLevels& levels)
 {
-    if (currentDisplayedImage && displayedBitmap)
+    if (currentDisplayedImage) {
+        if (!correctedBitmap_)
+            correctedBitmap_ = currentDisplayedImage->bitmapCopy();
+        if (!correctedBitmap_)
+            return false;
         nimbra::removeBackground(currentDisplayedImage->size(), imageGeometry,
-                                 displayedBitmap->getBitmapDataPlanes(), levels);
+                                 correctedBitmap_->getBitmapDataPlanes(), levels);
+    }
     showOriginalPending = false;
+    return true;
 }
 
 void AnalysisSession::setChannelPair(int combo)
@@ -186,9 +199,10 @@ void AnalysisSession::prepareForCalculatingCoefficients()
 
 bool AnalysisSession::calculateScatterGram()
 {
-    scatterGram = displayedBitmap ? nimbra::calculateScatterGram(*displayedBitmap, imageGeometry,
-                                                                 currentSelectedRect, rgbCombo)
-                                  : emptyScatterGramPass(rgbCombo);
+    const Bitmap* pixels = displayedBitmap();
+    scatterGram =
+        pixels ? nimbra::calculateScatterGram(*pixels, imageGeometry, currentSelectedRect, rgbCombo)
+               : emptyScatterGramPass(rgbCombo);
     if (scatterGram.scatterGramBitmap)
         return true;
     logColocalizationError();
@@ -307,10 +321,11 @@ bool AnalysisSession::reflectWhitePixels(const Rect& selectedRectSize, const Bez
         logColocalizationError();
         return false;
     }
-    if (!displayedBitmap)
+    const Bitmap* pixels = displayedBitmap();
+    if (!pixels)
         return false;
     std::optional<Bitmap> painted = nimbra::reflectWhitePixels(
-        *displayedBitmap, imageGeometry, currentSelectedRect, scatterGram.histogram.rgbCombo(),
+        *pixels, imageGeometry, currentSelectedRect, scatterGram.histogram.rgbCombo(),
         *regionSelection(selectedRectSize, outline), revealColour);
     if (!painted)
         return false;
@@ -326,7 +341,7 @@ std::optional<Image> AnalysisSession::displayWhitePixelImage()
 {
     if (reflectionCleared) {
         // The displayed image without white pixels: currentDisplayedImage holds exactly the
-        // pixels of displayedBitmap, so no copy of the bitmap is needed.
+        // pixels the passes read, so no copy of the bitmap is needed.
         modifiedDisplayedImage = showOriginalPending ? originalImage : currentDisplayedImage;
     }
     return modifiedDisplayedImage;

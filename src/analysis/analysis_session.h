@@ -67,8 +67,9 @@ public:
     std::optional<Image> updateDisplayedImage();
     std::optional<Image> restoreImageToOriginal();
     // Sets every sample of the chosen channels at or below the level to 0 in the displayed bitmap;
-    // the caller then announces the new image, which runs updateDisplayedImage().
-    void removeBackground(const BackgroundLevels& levels);
+    // the caller then announces the new image, which runs updateDisplayedImage(). Returns false,
+    // changing nothing, when the memory for the bitmap cannot be had.
+    [[nodiscard]] bool removeBackground(const BackgroundLevels& levels);
 
     // The chosen channel pair; analyses again and greys the region's results.
     void setChannelPair(int rgbCombo);
@@ -110,11 +111,14 @@ public:
     const char* xAxisColorText() const { return xAxisColorText_; }
     const char* yAxisColorText() const { return yAxisColorText_; }
 
+    // The pixels the passes read: the displayed image's own, or the copy a background correction
+    // writes into until the corrected image is made of it; null without an image.
+    const Bitmap* displayedBitmap() const;
+
     // The working images and their derived values.
     std::optional<Image> originalImage;
     std::optional<Image> currentDisplayedImage;
     std::optional<Image> modifiedDisplayedImage;
-    std::optional<Bitmap> displayedBitmap;
     std::optional<Image> reflectedImage;
     Rect currentSelectedRect;
     ImageGeometry imageGeometry;
@@ -134,10 +138,12 @@ public:
     RevealColour revealColour;
 
 private:
-    void decodeDisplayedBitmap(const std::optional<Image>& image);
     std::optional<RegionSelection> regionSelection(const Rect& selectedRectSize,
                                                    const BezierPath& outline);
 
+    // A copy of the displayed image's pixels, made when a correction first writes, since images
+    // share their pixels and never change.
+    std::optional<Bitmap> correctedBitmap_;
     ResultFields fields_;
     bool regionColumnEnabled_ = false;
     const char* xAxisColorText_ = "Green";

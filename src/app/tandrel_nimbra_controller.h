@@ -111,6 +111,9 @@ public:
     void imageChanged(TROI_CroppingImageView* sender);
     void createCopyOfOriginal();
     void restoreImageToOriginal();
+    // Corrects the background of the displayed image for a window that then announces the new
+    // image; when the memory cannot be had, says so on that window and returns false.
+    bool removeBackground(const nimbra::BackgroundLevels& levels, QWidget* alertWindow);
 
     // The image information record's file facts.
     void setImageInfoNamePath(const QString& path);

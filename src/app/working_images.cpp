@@ -172,3 +172,14 @@ void TandrelNimbraController::restoreImageToOriginal()
     session_.showOriginalPending = true;
     updateDisplayedImage(nullptr);
 }
+
+bool TandrelNimbraController::removeBackground(const nimbra::BackgroundLevels& levels,
+                                               QWidget* alertWindow)
+{
+    if (session_.removeBackground(levels))
+        return true;
+    nimbra::beginWarningSheet(alertWindow, localized("Background Correction"),
+                              localized("The background could not be corrected."),
+                              localized("There is not enough memory for a copy of the image."));
+    return false;
+}

@@ -176,8 +176,11 @@ void BackgroundController::getRGBChannel()
 void BackgroundController::removeBackgroundNow()
 {
     getBackgroundMethod();
-    controller_.session().removeBackground(nimbra::BackgroundLevels{
-        redBackgroundLevel, greenBackgroundLevel, blueBackgroundLevel, backgroundChannel});
+    if (!controller_.removeBackground(
+            nimbra::BackgroundLevels{redBackgroundLevel, greenBackgroundLevel, blueBackgroundLevel,
+                                     backgroundChannel},
+            window()))
+        return;
     nimbra::NotificationCenter::defaultCenter().postNotification(
         nimbra::backgroundNewImageNotification, static_cast<const void*>(this));
 }

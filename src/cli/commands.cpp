@@ -154,6 +154,10 @@ int statsCommand(const Invocation& invocation, Streams streams)
         return exitFailed;
     }
     applyAnalysisOptions(image, invocation.analysis);
+    if (!image.error.isEmpty()) {
+        reportError(streams, image.error);
+        return exitFailed;
+    }
 
     // A line at every tenth of the rounds; the rounds end one at a time.
     SignificanceControl control;

@@ -151,7 +151,10 @@ void applyAnalysisOptions(AnalysedImage& image, const AnalysisOptions& options)
     if (options.rgbCombo != session.rgbCombo)
         session.setChannelPair(options.rgbCombo);
     if (options.background) {
-        session.removeBackground(*options.background);
+        if (!session.removeBackground(*options.background)) {
+            image.error = localized("The background could not be corrected: not enough memory.");
+            return;
+        }
         session.updateDisplayedImage();
     }
     session.calculateCoefficients(options.show);

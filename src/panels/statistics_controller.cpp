@@ -453,8 +453,10 @@ void StatisticsController::useAsBackgroundLevels()
 {
     if (!statistics_ || !isCurrent(subject_) || !statistics_->costes.found)
         return;
-    controller_.session().removeBackground(
-        nimbra::backgroundLevelsForThresholds(statistics_->costes, statistics_->rgbCombo));
+    if (!controller_.removeBackground(
+            nimbra::backgroundLevelsForThresholds(statistics_->costes, statistics_->rgbCombo),
+            window()))
+        return;
     nimbra::NotificationCenter::defaultCenter().postNotification(
         nimbra::backgroundNewImageNotification, static_cast<const void*>(this));
 }

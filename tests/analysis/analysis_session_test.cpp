@@ -1,8 +1,11 @@
 #include "analysis/analysis_session.h"
 #include "support/rgb_images.h"
 
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace nimbra {
@@ -20,7 +23,7 @@ void load(AnalysisSession& session, const Image& image)
 // What the background window does: zero the dim samples, then announce the new image.
 void correct(AnalysisSession& session, int level)
 {
-    session.removeBackground(BackgroundLevels{level, level, level, 3});
+    ASSERT_TRUE(session.removeBackground(BackgroundLevels{level, level, level, 3}));
     session.updateDisplayedImage();
 }
 
@@ -97,8 +100,8 @@ TEST(AnalysisSession, WorkingImagesFollowLoadCorrectionAndRestore)
         EXPECT_TRUE(session.initialImageHasBeenSelected);
         EXPECT_FALSE(session.showOriginalPending);
         EXPECT_EQ(session.imageInfoRecord.isBackgroundCorrected, step.corrected);
-        ASSERT_TRUE(session.displayedBitmap);
-        EXPECT_EQ(test::pixelsOf(*session.displayedBitmap), step.displayed);
+        ASSERT_TRUE(session.displayedBitmap());
+        EXPECT_EQ(test::pixelsOf(*session.displayedBitmap()), step.displayed);
         EXPECT_EQ(pixels(session.currentDisplayedImage), step.displayed);
         EXPECT_EQ(pixels(session.originalImage), step.original);
         if (step.corrected) {
@@ -126,6 +129,66 @@ TEST(AnalysisSession, CorrectionLeavesTheImageAsLoadedUntouched)
     correct(session, 255);
     EXPECT_EQ(test::pixelsOf(first.bitmap()), loaded);
     EXPECT_EQ(pixels(session.originalImage), loaded);
+}
+
+TEST(AnalysisSession, OpeningReadsTheImagesOwnPixelsWithoutACopy)
+{
+    AnalysisSession session;
+    const Image first = test::rgbImage(2, 2, loaded);
+    load(session, first);
+    EXPECT_EQ(session.displayedBitmap(), &first.bitmap());
+    correct(session, 30);
+    EXPECT_EQ(session.displayedBitmap(), &session.currentDisplayedImage->bitmap());
+    session.restoreImageToOriginal();
+    EXPECT_EQ(session.displayedBitmap(), &first.bitmap());
+}
+
+// The data segment this process may grow by, capped for the fixture's lifetime.
+class DataLimit
+{
+public:
+    explicit DataLimit(std::int64_t headroomBytes)
+    {
+        getrlimit(RLIMIT_DATA, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = static_cast<rlim_t>(dataBytes() + headroomBytes);
+        setrlimit(RLIMIT_DATA, &limited);
+    }
+    ~DataLimit() { setrlimit(RLIMIT_DATA, &saved_); }
+
+private:
+    static std::int64_t dataBytes()
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string key; status >> key;) {
+            std::int64_t kB = 0;
+            if (key == "VmData:" && status >> kB)
+                return kB * 1024;
+        }
+        return 0;
+    }
+    rlimit saved_{};
+};
+
+TEST(AnalysisSession, CorrectionWithoutMemoryChangesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own mappings count against the limit";
+#endif
+    AnalysisSession session;
+    const Image big(*Bitmap::create(4000, 3000, 3, false, false)); // 36 MB
+    load(session, big);
+    bool corrected = true;
+    {
+        const DataLimit limit(8 << 20);
+        corrected = session.removeBackground(BackgroundLevels{255, 255, 255, 3});
+    }
+    EXPECT_FALSE(corrected);
+    EXPECT_EQ(session.displayedBitmap(), &big.bitmap());
+    EXPECT_FALSE(session.imageInfoRecord.isBackgroundCorrected);
+    // With the memory back, the same correction is made.
+    EXPECT_TRUE(session.removeBackground(BackgroundLevels{255, 255, 255, 3}));
+    EXPECT_NE(session.displayedBitmap(), &big.bitmap());
 }
 
 TEST(AnalysisSession, ImageRegionIsTheWholeImage)

@@ -58,6 +58,11 @@ inline std::uint8_t& sampleAt(Bitmap& bitmap, int x, int row, int c)
     return bitmap.bitmapData()[row * bitmap.bytesPerRow() + x * bitmap.samplesPerPixel() + c];
 }
 
+inline std::uint8_t sampleAt(const Bitmap& bitmap, int x, int row, int c)
+{
+    return sampleAt(const_cast<Bitmap&>(bitmap), x, row, c);
+}
+
 // Sets the pixel at image point (x, y), origin lower-left.
 inline void setPixel(Bitmap& bitmap, int x, int y, int r, int g, int b)
 {

@@ -37,7 +37,7 @@ struct BackgroundWindow : LaunchedApplication
 
     std::vector<Rgb> displayed() const
     {
-        return nimbra::test::pixelsOf(*controller.state().displayedBitmap);
+        return nimbra::test::pixelsOf(*controller.state().displayedBitmap());
     }
     std::vector<Rgb> shown() const
     {

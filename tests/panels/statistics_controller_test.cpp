@@ -167,12 +167,12 @@ TEST_F(StatisticsWindow, UseAsBackgroundLevelsCorrectsThePairsChannels)
     QTest::mouseClick(p.useAsBackgroundButton, Qt::LeftButton);
 
     const nimbra::Bitmap before = cellsBitmap();
-    nimbra::Bitmap& after = *controller.session().displayedBitmap;
+    const nimbra::Bitmap& after = *controller.state().displayedBitmap();
     int zeroedGreen = 0;
     for (int row = 0; row < 36; ++row)
         for (int x = 0; x < 48; ++x) {
             const auto sample = [&](const nimbra::Bitmap& b, int c) {
-                return sampleAt(const_cast<nimbra::Bitmap&>(b), x, row, c);
+                return sampleAt(b, x, row, c);
             };
             const int green = sample(before, 1);
             const int red = sample(before, 0);
