@@ -205,7 +205,7 @@
         <location line="+2"/>
         <location filename="../../src/app/main_window.cpp" line="-60"/>
         <location line="+84"/>
-        <location filename="../../src/panels/statistics_controller.cpp" line="+168"/>
+        <location filename="../../src/panels/statistics_controller.cpp" line="+170"/>
         <source>Calculate</source>
         <translation>Berechnen</translation>
     </message>
@@ -495,7 +495,8 @@
         <translation>Fertig</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../../src/app/working_images.cpp" line="+181"/>
+        <location filename="../../src/background/background_controller.cpp" line="+29"/>
         <source>Background Correction</source>
         <translation>Hintergrundkorrektur</translation>
     </message>
@@ -576,7 +577,7 @@
         <translation>Die Datei „%1“ konnte nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location filename="../../src/output/results_files.cpp" line="+70"/>
+        <location filename="../../src/output/results_files.cpp" line="+87"/>
         <source>there is no image to save</source>
         <translation>es gibt kein Bild zum Speichern</translation>
     </message>
@@ -966,7 +967,7 @@ M2	%@
     <message>
         <location filename="../../src/app/results_output.cpp" line="+30"/>
         <location line="+37"/>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Save Results</source>
         <translation>Ergebnisse speichern</translation>
     </message>
@@ -996,7 +997,7 @@ M2	%@
         <translation>Nicht alle Dateien konnten gespeichert werden.</translation>
     </message>
     <message>
-        <location filename="../../src/app/working_images.cpp" line="+42"/>
+        <location filename="../../src/app/working_images.cpp" line="-139"/>
         <source>Images (%1)</source>
         <translation>Bilder (%1)</translation>
     </message>
@@ -1024,6 +1025,16 @@ M2	%@
         <location line="+1"/>
         <source>(pasted image)</source>
         <translation>(eingefügtes Bild)</translation>
+    </message>
+    <message>
+        <location line="+104"/>
+        <source>The background could not be corrected.</source>
+        <translation>Der Hintergrund konnte nicht korrigiert werden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There is not enough memory for a copy of the image.</source>
+        <translation>Für eine Kopie des Bildes reicht der Speicher nicht.</translation>
     </message>
     <message>
         <location filename="../../src/cli/arguments.cpp" line="+129"/>
@@ -1241,7 +1252,7 @@ M2	%@
     </message>
     <message>
         <location line="+16"/>
-        <location filename="../../src/cli/commands.cpp" line="+190"/>
+        <location filename="../../src/cli/commands.cpp" line="+194"/>
         <source>The significance test failed: %1</source>
         <translation>Der Signifikanztest ist fehlgeschlagen: %1</translation>
     </message>
@@ -1256,7 +1267,7 @@ M2	%@
         <translation>Ihr Name passt zu keinem der Kanalmuster.</translation>
     </message>
     <message>
-        <location filename="../../src/cli/commands.cpp" line="-148"/>
+        <location filename="../../src/cli/commands.cpp" line="-152"/>
         <source>The image “%1” could not be read: %2</source>
         <translation>Das Bild „%1“ konnte nicht gelesen werden: %2</translation>
     </message>
@@ -1282,7 +1293,7 @@ Ausgabe: %3 s
         <translation>Die Informationen konnten nicht in die Standardausgabe geschrieben werden.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+29"/>
         <source>Significance test: %1 of %2 randomisations</source>
         <translation>Signifikanztest: %1 von %2 Randomisierungen</translation>
     </message>
@@ -1312,7 +1323,12 @@ Ausgabe: %3 s
         <translation>%1 von %2 Bildern analysiert; die Zusammenfassung ist %3.</translation>
     </message>
     <message>
-        <location filename="../../src/cli/image_analysis.cpp" line="+165"/>
+        <location filename="../../src/cli/image_analysis.cpp" line="+155"/>
+        <source>The background could not be corrected: not enough memory.</source>
+        <translation>Der Hintergrund konnte nicht korrigiert werden: zu wenig Speicher.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>The reflected image could not be made: not enough memory.</source>
         <translation>Das hervorgehobene Bild konnte nicht erstellt werden: nicht genug Speicher.</translation>
     </message>
@@ -2258,8 +2274,8 @@ schreibbar, 2 ein Aufruffehler.
         <translation>T2 (%1):</translation>
     </message>
     <message>
-        <location line="+54"/>
-        <location line="+28"/>
+        <location line="+56"/>
+        <location line="+30"/>
         <location line="+10"/>
         <source>Save Statistics</source>
         <translation>Statistik speichern</translation>
