@@ -86,9 +86,9 @@ QRectF TROI_CroppingImageView::imageRectForBounds(const QRectF& bounds) const
 
 unsigned TROI_CroppingImageView::draggingEntered(const QMimeData& data, unsigned mask)
 {
-    if (data.hasUrls()) {
-        const QStringList files = localFiles(data);
-        if (!(mask & DragOperationLink) || files.isEmpty())
+    // Only local files are file names; an image dragged from a web page also carries its address.
+    if (const QStringList files = localFiles(data); !files.isEmpty()) {
+        if (!(mask & DragOperationLink))
             return DragOperationNone;
         draggedImageFilenamePath_ = files.first();
         return DragOperationLink;

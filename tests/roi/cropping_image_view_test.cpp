@@ -108,9 +108,17 @@ TEST(ImageView, DragsEnteringTheView)
         data->setImageData(nimbra::toQImage(nimbra::test::uniformImage(2, 2, {9, 9, 9}).bitmap()));
         return data;
     };
+    // What a web browser sends for an image dragged out of a page.
+    const auto webImage = [imageData](const ImageViewWindow& app) {
+        std::unique_ptr<QMimeData> data = imageData(app);
+        data->setUrls({QUrl(QStringLiteral("https://example.org/cells.png"))});
+        return data;
+    };
     const std::vector<DragCase> cases = {
         {"a file drag that may only copy is refused", third, Qt::CopyAction, false,
          Qt::IgnoreAction, 0},
+        {"an image with a web address is copied", webImage, Qt::CopyAction | Qt::LinkAction,
+         false, Qt::CopyAction, 0},
         {"image data without files is copied", imageData, Qt::CopyAction | Qt::LinkAction, false,
          Qt::CopyAction, 0},
         {"image data from a source that only links is refused", imageData, Qt::LinkAction, false,
