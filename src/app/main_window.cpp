@@ -519,10 +519,14 @@ NimbraMainWindow* loadMainWindow(TandrelNimbraController& c)
     connectControls(c);
 
     // A first window fills most of the screen: the image view takes what the two columns leave.
+    // A laptop screen leaves the image too little beside them, so there it fills all of it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        window->resize(available.size() * 0.92);
+        const bool small = available.width() < 1500;
+        window->resize(small ? available.size() : available.size() * 0.92);
         window->move(available.center() - window->rect().center());
+        if (small)
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
     }
     c.awakeFromNib();
     return window;
