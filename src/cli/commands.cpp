@@ -43,6 +43,23 @@ QString unreadable(const QString& path, const QString& reason)
 }
 
 // Three quarters of what is available now, so the system keeps room of its own.
+// The invocation's image with its analysis options applied; without a session, once the reason
+// has been reported, when it could not be read or analysed.
+AnalysedImage openAnalysedImage(const Invocation& invocation, Streams streams)
+{
+    AnalysedImage image = openInvocationImage(invocation);
+    if (!image.session) {
+        reportError(streams, unreadable(imageSourceName(invocation), image.error));
+        return image;
+    }
+    applyAnalysisOptions(image, invocation.analysis);
+    if (!image.error.isEmpty()) {
+        reportError(streams, image.error);
+        image.session.reset();
+    }
+    return image;
+}
+
 std::int64_t defaultMemoryBudget()
 {
     const std::int64_t available = availableMemoryBytes();
@@ -87,16 +104,9 @@ int runProgram(const QStringList& arguments, Streams streams)
 
 int analyseCommand(const Invocation& invocation, Streams streams)
 {
-    AnalysedImage image = openInvocationImage(invocation);
-    if (!image.session) {
-        reportError(streams, unreadable(imageSourceName(invocation), image.error));
+    AnalysedImage image = openAnalysedImage(invocation, streams);
+    if (!image.session)
         return exitFailed;
-    }
-    applyAnalysisOptions(image, invocation.analysis);
-    if (!image.error.isEmpty()) {
-        reportError(streams, image.error);
-        return exitFailed;
-    }
 
     QElapsedTimer timer;
     timer.start();
@@ -148,16 +158,9 @@ int infoCommand(const Invocation& invocation, Streams streams)
 
 int statsCommand(const Invocation& invocation, Streams streams)
 {
-    AnalysedImage image = openInvocationImage(invocation);
-    if (!image.session) {
-        reportError(streams, unreadable(imageSourceName(invocation), image.error));
+    const AnalysedImage image = openAnalysedImage(invocation, streams);
+    if (!image.session)
         return exitFailed;
-    }
-    applyAnalysisOptions(image, invocation.analysis);
-    if (!image.error.isEmpty()) {
-        reportError(streams, image.error);
-        return exitFailed;
-    }
 
     // A line at every tenth of the rounds; the rounds end one at a time.
     SignificanceControl control;
